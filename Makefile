@@ -1,0 +1,43 @@
+# Entry points: `make demo` and `make test` do all the set-up on a fresh Debian machine.
+BUILD      := build
+ASAN_BUILD := build-asan
+CMAKE_ARGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: all deps build asan-build test unit-test bench demo sim format clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+$(BUILD)/build.ninja: CMakeLists.txt | deps
+	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
+
+$(ASAN_BUILD)/build.ninja: CMakeLists.txt | deps
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_ARGS) -DGELVA2D_SANITIZE=ON -DGELVA2D_BENCHMARKS=OFF
+
+build: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD)
+
+asan-build: deps $(ASAN_BUILD)/build.ninja
+	cmake --build $(ASAN_BUILD)
+
+# Every test of the normal build (GUI tests start their own virtual X server),
+# then the unit tests again under AddressSanitizer and UBSan.
+test: build asan-build
+	bash scripts/run-tests.sh $(BUILD) $(ASAN_BUILD)
+
+bench: build
+	bash scripts/run-benchmarks.sh $(BUILD)
+
+demo: build
+	bash scripts/run-demo.sh $(BUILD)
+
+sim: build
+	$(BUILD)/bin/gelva2d-sim --frames 600 --every 100
+
+format:
+	find . -path ./build -prune -o -path './build-*' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

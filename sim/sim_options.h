@@ -1,0 +1,15 @@
+#pragma once
+// Command-line options of the headless simulation runner.
+
+#include <string>
+
+struct SimOptions {
+  long long frames = 0;
+  long long every = 0;
+  bool help = false;
+};
+
+// Parses argv[1..argc-1]. Returns an empty string on success, otherwise a message for the user.
+std::string ParseSimOptions(int argc, const char* const* argv, SimOptions& options);
+
+extern const char* const SIM_USAGE;

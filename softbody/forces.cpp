@@ -1,0 +1,103 @@
+#include <cmath>
+
+#include "softbody/body.h"
+#include "window/framework_state.h"
+
+namespace {
+constexpr double MOUSE_SPRING_STIFFNESS = 22.0;
+constexpr double MOUSE_SPRING_REST_LENGTH = 2.2;
+constexpr double MOUSE_SPRING_DAMPING = 54.0;
+constexpr double VOLUME_FACTOR = 0.5;
+
+// Distance between two stored positions, from differences formed in double, rounded to float.
+float Distance(double dx, double dy) { return static_cast<float>(std::sqrt(dx * dx + dy * dy)); }
+}  // namespace
+
+void GELVA2D_BODY::ADDACCUMOLATIONFORCE() {
+  // Pass 1: gravity (only once the body is fully inflated) and the mouse spring.
+  const float gravity_on = (static_cast<double>(PRESSURE) - ULTIMATEPRESSURE >= 0.0) ? 1.0f : 0.0f;
+  for (int I = 1; I <= NUMPOINTS; ++I) {
+    GELVA2D_POINT& point = POINTS[I];
+    point.FORCE.X = 0.0f;
+    point.FORCE.Y = static_cast<float>(static_cast<double>(GRAVITY) * MASS * gravity_on);
+
+    if (LEFTMOUSEDOWN && I == CLOSEPOINT && MASS != 0.0f && ENABLEMOUSESPRING) {
+      const double dx = static_cast<double>(point.POS.X) - MOUSE.X;
+      const double dy = static_cast<double>(point.POS.Y) - MOUSE.Y;
+      const float R12D = Distance(dx, dy);
+      // A point exactly on the anchor has no direction to be pulled in: no force.
+      if (R12D != 0.0f) {
+        const float HF = static_cast<float>(
+            (dx * point.VEL.X + dy * point.VEL.Y) * MOUSE_SPRING_DAMPING / R12D +
+            (R12D - MOUSE_SPRING_REST_LENGTH) * MOUSE_SPRING_STIFFNESS);
+        const float force_x = static_cast<float>(dx / R12D * HF);
+        const float force_y = static_cast<float>(dy / R12D * HF);
+        point.FORCE.X = static_cast<float>(static_cast<double>(point.FORCE.X) - force_x);
+        point.FORCE.Y = static_cast<float>(static_cast<double>(point.FORCE.Y) - force_y);
+      }
+    }
+  }
+
+  // Pass 2: damped springs, and every spring's outward normal.
+  for (int I = 1; I <= NUMPOINTS; ++I) {
+    GELVA2D_SPRING& spring = SPRINGS[I];
+    GELVA2D_POINT& a = POINTS[spring.I];
+    GELVA2D_POINT& b = POINTS[spring.J];
+    const double dx = static_cast<double>(a.POS.X) - b.POS.X;
+    const double dy = static_cast<double>(a.POS.Y) - b.POS.Y;
+    const float R12D = Distance(dx, dy);
+    if (R12D != 0.0f) {
+      const float v12_x = static_cast<float>(static_cast<double>(a.VEL.X) - b.VEL.X);
+      const float v12_y = static_cast<float>(static_cast<double>(a.VEL.Y) - b.VEL.Y);
+      const float HF =
+          static_cast<float>((dx * v12_x + dy * v12_y) * GELVA2D_KSD / R12D +
+                             (static_cast<double>(R12D) - spring.LENGTH) * GELVA2D_KS);
+      const float force_x = static_cast<float>(dx / R12D * HF);
+      const float force_y = static_cast<float>(dy / R12D * HF);
+      a.FORCE.X = static_cast<float>(static_cast<double>(a.FORCE.X) - force_x);
+      a.FORCE.Y = static_cast<float>(static_cast<double>(a.FORCE.Y) - force_y);
+      b.FORCE.X = static_cast<float>(static_cast<double>(b.FORCE.X) + force_x);
+      b.FORCE.Y = static_cast<float>(static_cast<double>(b.FORCE.Y) + force_y);
+      spring.NORM.X = static_cast<float>(dy / R12D);
+      spring.NORM.Y = static_cast<float>(-dx / R12D);
+    } else {
+      // Coinciding ends have no direction: the normal is (0, 0) rather than 0/0.
+      spring.NORM.X = 0.0f;
+      spring.NORM.Y = 0.0f;
+    }
+  }
+
+  // Pass 3: the volume measure, over the ring's springs only. It is half of |dx| * |dy| per
+  // spring, not the enclosed area.
+  const int ring_springs = NUMPOINTS - 1;
+  float VOLUME = 0.0f;
+  for (int I = 1; I <= ring_springs; ++I) {
+    const GELVA2D_SPRING& spring = SPRINGS[I];
+    const GELVA2D_POINT& a = POINTS[spring.I];
+    const GELVA2D_POINT& b = POINTS[spring.J];
+    const double dx = static_cast<double>(a.POS.X) - b.POS.X;
+    const double dy = static_cast<double>(a.POS.Y) - b.POS.Y;
+    const float R12D = Distance(dx, dy);
+    VOLUME = static_cast<float>(VOLUME + VOLUME_FACTOR * std::fabs(dx) *
+                                             std::fabs(static_cast<double>(spring.NORM.X)) * R12D);
+  }
+
+  // Pass 4: gas pressure along each ring spring's outward normal, in full on both ends.
+  // With no volume (a flat or axis-aligned ring) the pressure term has no finite value and
+  // adds nothing.
+  if (VOLUME == 0.0f) return;
+  for (int I = 1; I <= ring_springs; ++I) {
+    const GELVA2D_SPRING& spring = SPRINGS[I];
+    GELVA2D_POINT& a = POINTS[spring.I];
+    GELVA2D_POINT& b = POINTS[spring.J];
+    const double dx = static_cast<double>(a.POS.X) - b.POS.X;
+    const double dy = static_cast<double>(a.POS.Y) - b.POS.Y;
+    const float R12D = Distance(dx, dy);
+    const float PRESSUREFORCE = static_cast<float>((1.0 / VOLUME) * (static_cast<double>(PRESSURE) * R12D));
+    if (!std::isfinite(PRESSUREFORCE)) continue;
+    a.FORCE.X = static_cast<float>(a.FORCE.X + static_cast<double>(PRESSUREFORCE) * spring.NORM.X);
+    a.FORCE.Y = static_cast<float>(a.FORCE.Y + static_cast<double>(PRESSUREFORCE) * spring.NORM.Y);
+    b.FORCE.X = static_cast<float>(b.FORCE.X + static_cast<double>(PRESSUREFORCE) * spring.NORM.X);
+    b.FORCE.Y = static_cast<float>(b.FORCE.Y + static_cast<double>(PRESSUREFORCE) * spring.NORM.Y);
+  }
+}
