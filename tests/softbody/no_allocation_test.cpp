@@ -3,24 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "body_fixtures.h"
 #include "softbody/collision.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/allocation_counter.h"
 
 TEST(NoAllocation, SteppingAndCollidingUseNoHeap) {
   ResetSimulationGlobals();
@@ -32,7 +17,7 @@ TEST(NoAllocation, SteppingAndCollidingUseNoHeap) {
   LEFTMOUSEDOWN = true;
   a.BODY.ENABLEMOUSESPRING = true;
 
-  const long before = g_allocations.load();
+  const long before = AllocationCount();
   for (int frame = 0; frame < 50; ++frame) {
     GELVA2D_ADDCOLLISION(a, b, GELVA2D_HORIZONTAL_LINS);
     GELVA2D_ADDCOLLISION(a, c, GELVA2D_QUAD);
@@ -42,12 +27,12 @@ TEST(NoAllocation, SteppingAndCollidingUseNoHeap) {
     c.BODY.UPDATE(0.01111f, false);
     a.BODY.FINDCLOSESTPOINT();
   }
-  const long after = g_allocations.load();
+  const long after = AllocationCount();
   EXPECT_EQ(after - before, 0);
 
   // The counter does see allocations.
   int* volatile probe = new int(5);
   delete probe;
-  EXPECT_EQ(g_allocations.load(), after + 1);
+  EXPECT_EQ(AllocationCount(), after + 1);
   LEFTMOUSEDOWN = false;
 }
