@@ -12,9 +12,14 @@ using HINSTANCE = struct PlatformInstance*;
 using HICON = struct PlatformIcon*;
 using HCURSOR = struct PlatformCursor*;
 using HBRUSH = struct PlatformBrush*;
+using HMENU = struct PlatformMenu*;
+using HGDIOBJ = void*;
 
+using BYTE = std::uint8_t;
+using WORD = std::uint16_t;
 using UINT = std::uint32_t;
 using DWORD = std::uint32_t;
+using ATOM = std::uint16_t;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
@@ -24,4 +29,34 @@ using BOOL = std::int32_t;
 struct TPOINT {
   std::int32_t X;
   std::int32_t Y;
+};
+
+// A rectangle in pixels; right and bottom lie just outside it.
+struct RECT {
+  std::int32_t left;
+  std::int32_t top;
+  std::int32_t right;
+  std::int32_t bottom;
+};
+
+// The procedure that handles every message of a window.
+using WNDPROC = LRESULT (*)(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+// One message as the queue hands it out.
+struct MSG {
+  HWND hwnd;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  DWORD time;
+  TPOINT pt;
+  // The platform's own: the character a key press typed (0 for none), for TranslateMessage.
+  std::uint32_t character;
+};
+
+// What BeginPaint hands to a paint handler.
+struct PAINTSTRUCT {
+  HDC hdc;
+  BOOL fErase;
+  RECT rcPaint;
 };

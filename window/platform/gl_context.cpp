@@ -1,0 +1,236 @@
+// Device contexts, pixel formats and rendering contexts on GLX.
+
+#include "window/platform/gl_context.h"
+
+#include <GL/glx.h>
+
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+#include "window/platform/x11_internal.h"
+
+struct PlatformGLContext {
+  GLXContext context;
+  bool alive;
+};
+
+namespace {
+
+// The server's usable formats, numbered from 1 in this order.
+std::vector<GLXFBConfig> g_formats;
+bool g_formats_read = false;
+
+constexpr std::size_t kMaxContexts = 32;
+std::array<PlatformGLContext, kMaxContexts> g_contexts{};
+std::size_t g_context_count = 0;
+HGLRC g_current = nullptr;
+HWND g_current_window = nullptr;
+
+int Attribute(Display* display, GLXFBConfig config, int attribute) {
+  int value = 0;
+  glXGetFBConfigAttrib(display, config, attribute, &value);
+  return value;
+}
+
+const std::vector<GLXFBConfig>& Formats(Display* display) {
+  if (g_formats_read) return g_formats;
+  g_formats_read = true;
+  int error_base = 0, event_base = 0;
+  if (!glXQueryExtension(display, &error_base, &event_base)) return g_formats;
+  int count = 0;
+  GLXFBConfig* configs = glXGetFBConfigs(display, DefaultScreen(display), &count);
+  for (int i = 0; i < count; ++i) {
+    GLXFBConfig config = configs[i];
+    if (!(Attribute(display, config, GLX_RENDER_TYPE) & GLX_RGBA_BIT)) continue;
+    if (!(Attribute(display, config, GLX_DRAWABLE_TYPE) & GLX_WINDOW_BIT)) continue;
+    if (!Attribute(display, config, GLX_X_RENDERABLE)) continue;
+    if (Attribute(display, config, GLX_VISUAL_ID) == 0) continue;
+    g_formats.push_back(config);
+  }
+  if (configs != nullptr) XFree(configs);
+  return g_formats;
+}
+
+// How far a format is from the request: what it lacks costs more than what it has in excess,
+// and the buffering mode counts most, then colour, then the other buffers.
+long Distance(Display* display, GLXFBConfig config, const PIXELFORMATDESCRIPTOR& request) {
+  auto gap = [](int have, int want, long short_weight, long excess_weight) {
+    return have < want ? (want - have) * short_weight : (have - want) * excess_weight;
+  };
+  long distance = 0;
+  const bool double_buffer = Attribute(display, config, GLX_DOUBLEBUFFER) != 0;
+  if (double_buffer != ((request.dwFlags & PFD_DOUBLEBUFFER) != 0)) distance += 10000000;
+  const bool stereo = Attribute(display, config, GLX_STEREO) != 0;
+  if (stereo != ((request.dwFlags & PFD_STEREO) != 0)) distance += 1000000;
+  if (Attribute(display, config, GLX_CONFIG_CAVEAT) == GLX_SLOW_CONFIG) distance += 500000;
+  if (Attribute(display, config, GLX_SAMPLES) > 0) distance += 100000;
+  distance += gap(Attribute(display, config, GLX_BUFFER_SIZE), request.cColorBits, 1000, 100);
+  distance += gap(Attribute(display, config, GLX_ALPHA_SIZE), request.cAlphaBits, 300, 30);
+  distance += gap(Attribute(display, config, GLX_DEPTH_SIZE), request.cDepthBits, 300, 30);
+  distance += gap(Attribute(display, config, GLX_STENCIL_SIZE), request.cStencilBits, 30, 3);
+  const int accum = Attribute(display, config, GLX_ACCUM_RED_SIZE) +
+                    Attribute(display, config, GLX_ACCUM_GREEN_SIZE) +
+                    Attribute(display, config, GLX_ACCUM_BLUE_SIZE) +
+                    Attribute(display, config, GLX_ACCUM_ALPHA_SIZE);
+  distance += gap(accum, request.cAccumBits, 3, 1);
+  distance += gap(Attribute(display, config, GLX_AUX_BUFFERS), request.cAuxBuffers, 3, 1);
+  return distance;
+}
+
+bool LiveDC(HDC dc) {
+  return dc != nullptr && IsLiveWindow(dc->window);
+}
+
+VisualID WindowVisual(Display* display, HWND window) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display, window->xid, &attributes);
+  return attributes.visual != nullptr ? XVisualIDFromVisual(attributes.visual) : 0;
+}
+
+bool LiveContext(HGLRC context) {
+  for (std::size_t i = 0; i < g_context_count; ++i)
+    if (&g_contexts[i] == context) return context->alive;
+  return false;
+}
+
+}  // namespace
+
+HDC GetDC(HWND window) {
+  return IsLiveWindow(window) ? &window->dc : nullptr;
+}
+
+std::int32_t ReleaseDC(HWND window, HDC dc) {
+  return IsLiveWindow(window) && dc == &window->dc ? 1 : 0;
+}
+
+std::int32_t ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
+  Display* display = PlatformDisplay();
+  if (display == nullptr || !LiveDC(dc) || request == nullptr) return 0;
+  const std::vector<GLXFBConfig>& formats = Formats(display);
+  // A window's visual is fixed when X creates it, so only formats of that visual can serve it.
+  const VisualID visual = WindowVisual(display, dc->window);
+  std::int32_t best = 0;
+  long best_distance = 0;
+  for (std::size_t i = 0; i < formats.size(); ++i) {
+    if (static_cast<VisualID>(Attribute(display, formats[i], GLX_VISUAL_ID)) != visual) continue;
+    const long distance = Distance(display, formats[i], *request);
+    if (best == 0 || distance < best_distance) {
+      best = static_cast<std::int32_t>(i + 1);
+      best_distance = distance;
+    }
+  }
+  return best;
+}
+
+std::int32_t DescribePixelFormat(HDC dc, std::int32_t format, UINT size,
+                                 PIXELFORMATDESCRIPTOR* description) {
+  Display* display = PlatformDisplay();
+  if (display == nullptr || !LiveDC(dc)) return 0;
+  const std::vector<GLXFBConfig>& formats = Formats(display);
+  const auto count = static_cast<std::int32_t>(formats.size());
+  if (description == nullptr || size < sizeof(PIXELFORMATDESCRIPTOR)) return count;
+  if (format < 1 || format > count) return 0;
+  GLXFBConfig config = formats[static_cast<std::size_t>(format - 1)];
+  auto byte = [&](int attribute) {
+    return static_cast<BYTE>(Attribute(display, config, attribute));
+  };
+  PIXELFORMATDESCRIPTOR d{};
+  d.nSize = sizeof(PIXELFORMATDESCRIPTOR);
+  d.nVersion = 1;
+  d.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
+  if (Attribute(display, config, GLX_DOUBLEBUFFER)) d.dwFlags |= PFD_DOUBLEBUFFER;
+  if (Attribute(display, config, GLX_STEREO)) d.dwFlags |= PFD_STEREO;
+  d.iPixelType = PFD_TYPE_RGBA;
+  d.cColorBits = byte(GLX_BUFFER_SIZE);
+  d.cRedBits = byte(GLX_RED_SIZE);
+  d.cGreenBits = byte(GLX_GREEN_SIZE);
+  d.cBlueBits = byte(GLX_BLUE_SIZE);
+  d.cAlphaBits = byte(GLX_ALPHA_SIZE);
+  d.cAccumRedBits = byte(GLX_ACCUM_RED_SIZE);
+  d.cAccumGreenBits = byte(GLX_ACCUM_GREEN_SIZE);
+  d.cAccumBlueBits = byte(GLX_ACCUM_BLUE_SIZE);
+  d.cAccumAlphaBits = byte(GLX_ACCUM_ALPHA_SIZE);
+  d.cAccumBits =
+      static_cast<BYTE>(d.cAccumRedBits + d.cAccumGreenBits + d.cAccumBlueBits + d.cAccumAlphaBits);
+  d.cDepthBits = byte(GLX_DEPTH_SIZE);
+  d.cStencilBits = byte(GLX_STENCIL_SIZE);
+  d.cAuxBuffers = byte(GLX_AUX_BUFFERS);
+  d.iLayerType = PFD_MAIN_PLANE;
+  *description = d;
+  return count;
+}
+
+BOOL SetPixelFormat(HDC dc, std::int32_t format, const PIXELFORMATDESCRIPTOR*) {
+  Display* display = PlatformDisplay();
+  if (display == nullptr || !LiveDC(dc) || dc->pixel_format != 0) return 0;
+  const std::vector<GLXFBConfig>& formats = Formats(display);
+  if (format < 1 || format > static_cast<std::int32_t>(formats.size())) return 0;
+  GLXFBConfig config = formats[static_cast<std::size_t>(format - 1)];
+  if (static_cast<VisualID>(Attribute(display, config, GLX_VISUAL_ID)) !=
+      WindowVisual(display, dc->window))
+    return 0;
+  dc->pixel_format = format;
+  return 1;
+}
+
+std::int32_t GetPixelFormat(HDC dc) {
+  return LiveDC(dc) ? dc->pixel_format : 0;
+}
+
+HGLRC wglCreateContext(HDC dc) {
+  Display* display = PlatformDisplay();
+  if (display == nullptr || !LiveDC(dc) || dc->pixel_format == 0) return nullptr;
+  if (g_context_count == kMaxContexts) return nullptr;
+  GLXFBConfig config = Formats(display)[static_cast<std::size_t>(dc->pixel_format - 1)];
+  GLXContext context = glXCreateNewContext(display, config, GLX_RGBA_TYPE, nullptr, True);
+  if (context == nullptr) return nullptr;
+  HGLRC handle = &g_contexts[g_context_count++];
+  *handle = PlatformGLContext{context, true};
+  return handle;
+}
+
+BOOL wglMakeCurrent(HDC dc, HGLRC context) {
+  Display* display = PlatformDisplay();
+  if (display == nullptr) return 0;
+  if (context == nullptr) {
+    glXMakeCurrent(display, None, nullptr);
+    g_current = nullptr;
+    g_current_window = nullptr;
+    return 1;
+  }
+  if (!LiveDC(dc) || !LiveContext(context) || dc->pixel_format == 0) return 0;
+  if (!glXMakeCurrent(display, dc->window->xid, context->context)) return 0;
+  g_current = context;
+  g_current_window = dc->window;
+  return 1;
+}
+
+BOOL wglDeleteContext(HGLRC context) {
+  Display* display = PlatformDisplay();
+  if (display == nullptr || !LiveContext(context)) return 0;
+  if (g_current == context) wglMakeCurrent(nullptr, nullptr);
+  glXDestroyContext(display, context->context);
+  context->alive = false;
+  return 1;
+}
+
+HGLRC wglGetCurrentContext() {
+  return g_current;
+}
+
+BOOL SwapBuffers(HDC dc) {
+  Display* display = PlatformDisplay();
+  if (display == nullptr || !LiveDC(dc)) return 0;
+  glXSwapBuffers(display, dc->window->xid);
+  return 1;
+}
+
+void ReleaseGLFromWindow(HWND window) {
+  // GLX must not draw into a window the server has destroyed: the context loses its drawable.
+  if (g_current_window == window) {
+    Display* display = PlatformDisplay();
+    if (display != nullptr) glXMakeCurrent(display, None, nullptr);
+    g_current_window = nullptr;
+  }
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Private to the platform's .cpp files: UTF-8 text drawing with an anti-aliased font.
+
+#include <X11/Xft/Xft.h>
+
+#include <cstdint>
+
+// The user-interface font, opened on first use; null when no font can be opened.
+XftFont* InterfaceFont();
+// Draws UTF-8 text with its baseline at (x, y) in an RGB colour.
+void DrawText(XftDraw* draw, std::int32_t x, std::int32_t y, const char* text, std::size_t length,
+              unsigned long rgb);
+// The advance width of UTF-8 text in pixels.
+std::int32_t TextWidth(const char* text, std::size_t length);
