@@ -113,6 +113,22 @@ ATOM RegisterClassExA(const WNDCLASSEXA* window_class) {
   return Register(*window_class);
 }
 
+BOOL UnregisterClassA(const char* class_name, HINSTANCE) {
+  const WNDCLASSEXA* found = FindClass(class_name);
+  if (found == nullptr) return 0;
+  for (std::size_t i = 0; i < WindowCount(); ++i) {
+    HWND window = WindowAt(i);
+    if (window->alive && window->procedure == found->lpfnWndProc) return 0;
+  }
+  for (auto entry = g_classes.begin(); entry != g_classes.end(); ++entry) {
+    if (&entry->info == found) {
+      g_classes.erase(entry);
+      return 1;
+    }
+  }
+  return 0;
+}
+
 BOOL GetClassInfoExA(HINSTANCE, const char* class_name, WNDCLASSEXA* info) {
   const WNDCLASSEXA* found = FindClass(class_name);
   if (found == nullptr || info == nullptr) return 0;

@@ -62,6 +62,8 @@ struct WNDCLASSEXA {
 // class has no procedure.
 ATOM RegisterClassA(const WNDCLASSA* window_class);
 ATOM RegisterClassExA(const WNDCLASSEXA* window_class);
+// Removes a class that no live window uses; FALSE otherwise.
+BOOL UnregisterClassA(const char* class_name, HINSTANCE instance);
 // Fills `info` for a registered class; FALSE when the name is unknown.
 BOOL GetClassInfoExA(HINSTANCE instance, const char* class_name, WNDCLASSEXA* info);
 
