@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "sim/demo_scene.h"
+#include "sim/scripted_mouse.h"
 #include "sim/sim_options.h"
 
 namespace {
@@ -33,9 +34,12 @@ int main(int argc, char** argv) {
   }
 
   demo_scene::Build(POLY);
+  // The first body's mouse spring runs every frame, as in the demo; without --drag the button
+  // is never held, so it only keeps choosing the point nearest its anchor.
+  InstallScriptedMouse();
   std::puts("frame,body,point,x,y,vx,vy");
   for (long long frame = 1; frame <= options.frames; ++frame) {
-    demo_scene::StepFrame(POLY);
+    StepFrameWithScriptedMouse(POLY, options.drags, frame);
     if (frame % options.every == 0 || frame == options.frames) PrintBodies(frame);
   }
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

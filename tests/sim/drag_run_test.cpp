@@ -1,0 +1,192 @@
+// Scripted drags acting on the demo's world, in process through the runner's own frame
+// function, and through the gelva2d-sim program.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "sim/scripted_mouse.h"
+#include "softbody/collision.h"
+#include "window/framework_state.h"
+
+namespace {
+
+using Scene = GELVA2D_POLYGON[demo_scene::BODY_COUNT];
+
+DragPath Path(const char* text) {
+  DragPath path;
+  EXPECT_EQ(ParseDragPath(text, path), "");
+  return path;
+}
+
+bool SameBody(const GELVA2D_BODY& a, const GELVA2D_BODY& b) {
+  return std::memcmp(&a, &b, sizeof(GELVA2D_BODY)) == 0;
+}
+
+// Bodies 0 and 1 touch when either one's collision test against the other hits, as the frame
+// tests them.
+bool FirstTwoTouch(const Scene& scene) {
+  return GELVA2D_CHECKCOLLISION(scene[0].BODY, scene[1].BODY, GELVA2D_HORIZONTAL_LINS) ||
+         GELVA2D_CHECKCOLLISION(scene[1].BODY, scene[0].BODY, GELVA2D_HORIZONTAL_LINS);
+}
+
+double DistanceOfCentreTo(const GELVA2D_BODY& body, float x, float y) {
+  double sx = 0, sy = 0;
+  const int n = body.NUMPOINTS - 1;
+  for (int i = 1; i <= n; ++i) {
+    sx += body.POINTS[i].POS.X;
+    sy += body.POINTS[i].POS.Y;
+  }
+  return std::hypot(sx / n - x, sy / n - y);
+}
+
+class ScriptedDrag : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallScriptedMouse();
+    std::memset(static_cast<void*>(&baseline), 0, sizeof baseline);
+    std::memset(static_cast<void*>(&dragged), 0, sizeof dragged);
+    demo_scene::Build(baseline);
+    demo_scene::Build(dragged);
+  }
+  void TearDown() override { LEFTMOUSEDOWN = false; }
+
+  // The same world run without and with the drag.
+  Scene baseline;
+  Scene dragged;
+};
+
+TEST_F(ScriptedDrag, PullsTheFirstBodyAndLeavesTheOthersAloneUntilTheyAreHit) {
+  // Up and to the left, away from the other two bodies.
+  const std::vector<DragPath> drags = {Path("50:-4,3;300:-9,6")};
+  const std::vector<DragPath> none;
+  long long first_touch = 0;
+  for (long long frame = 1; frame <= 300; ++frame) {
+    if (first_touch == 0 && (FirstTwoTouch(baseline) || FirstTwoTouch(dragged)))
+      first_touch = frame;
+    StepFrameWithScriptedMouse(baseline, none, frame);
+    StepFrameWithScriptedMouse(dragged, drags, frame);
+    if (first_touch == 0) {
+      ASSERT_TRUE(SameBody(dragged[1].BODY, baseline[1].BODY)) << frame;
+    }
+    ASSERT_TRUE(SameBody(dragged[2].BODY, baseline[2].BODY)) << frame;
+  }
+  EXPECT_EQ(first_touch, 0) << "this path was chosen to keep the first body clear";
+  EXPECT_FALSE(SameBody(dragged[0].BODY, baseline[0].BODY));
+  EXPECT_LT(DistanceOfCentreTo(dragged[0].BODY, -9, 6) + 1.0,
+            DistanceOfCentreTo(baseline[0].BODY, -9, 6));
+}
+
+TEST_F(ScriptedDrag, FirstHeldFrameStillPullsTowardsTheOldAnchor) {
+  const std::vector<DragPath> drags = {Path("120:5,5;130:5,5")};
+  for (long long frame = 1; frame < 120; ++frame) StepFrameWithScriptedMouse(dragged, drags, frame);
+  ASSERT_TRUE(dragged[0].BODY.ENABLEMOUSESPRING);
+  ASSERT_EQ(dragged[0].BODY.MOUSE.X, 0.0f);
+
+  // What frame 120 must do to the first body: the collisions, one step with the button held
+  // and the anchor still at the origin, then the anchor moved to the waypoint.
+  Scene expected;
+  std::memcpy(static_cast<void*>(&expected), &dragged, sizeof expected);
+  GELVA2D_UPDATE(demo_scene::TIME_STEP);
+  GELVA2D_ADDCOLLISION(expected[0], expected[1], GELVA2D_HORIZONTAL_LINS);
+  GELVA2D_ADDCOLLISION(expected[0], expected[2], GELVA2D_HORIZONTAL_LINS);
+  LEFTMOUSEDOWN = true;
+  expected[0].BODY.UPDATE(demo_scene::TIME_STEP, false);
+
+  StepFrameWithScriptedMouse(dragged, drags, 120);
+  const int k = dragged[0].BODY.CLOSEPOINT;
+  EXPECT_EQ(dragged[0].BODY.POINTS[k].VEL.X, expected[0].BODY.POINTS[k].VEL.X);
+  EXPECT_EQ(dragged[0].BODY.POINTS[k].VEL.Y, expected[0].BODY.POINTS[k].VEL.Y);
+  EXPECT_EQ(dragged[0].BODY.MOUSE.X, 5.0f);
+  EXPECT_EQ(dragged[0].BODY.MOUSE.Y, 5.0f);
+}
+
+TEST_F(ScriptedDrag, PushingTheFirstBodyIntoTheSecondFiresTheCollisionResponse) {
+  // Across to the second body while it is still falling.
+  const std::vector<DragPath> drags = {Path("50:-4,3;400:4,3")};
+  const std::vector<DragPath> none;
+  long long touch_dragged = 0, touch_baseline = 0, second_differs = 0;
+  for (long long frame = 1; frame <= 450 && second_differs == 0; ++frame) {
+    if (touch_dragged == 0 && FirstTwoTouch(dragged)) touch_dragged = frame;
+    if (touch_baseline == 0 && FirstTwoTouch(baseline)) touch_baseline = frame;
+    const GELVA2D_BODY before = dragged[1].BODY;
+    StepFrameWithScriptedMouse(baseline, none, frame);
+    StepFrameWithScriptedMouse(dragged, drags, frame);
+    if (!SameBody(dragged[1].BODY, baseline[1].BODY)) {
+      second_differs = frame;
+      // The response rewrote the second body's velocities away from the first body.
+      EXPECT_NE(std::memcmp(&dragged[1].BODY.GRAVITYPOINT, &before.GRAVITYPOINT,
+                            sizeof before.GRAVITYPOINT),
+                0);
+    }
+  }
+  ASSERT_NE(touch_dragged, 0) << "the drag never brought the bodies together";
+  EXPECT_TRUE(touch_baseline == 0 || touch_dragged < touch_baseline)
+      << "without the drag they would not have met this early";
+  EXPECT_EQ(second_differs, touch_dragged)
+      << "the second body changes exactly when the first one reaches it";
+}
+
+// ---- Through the program ------------------------------------------------------------------
+
+struct RunResult {
+  int exit_code;
+  std::string out;
+};
+
+RunResult RunSim(const std::string& args) {
+  const std::string command = std::string(GELVA2D_SIM_BINARY) + " " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return {-1, ""};
+  std::string out;
+  std::array<char, 65536> buffer;
+  std::size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+// The CSV rows of one body.
+std::string RowsOfBody(const std::string& csv, int body) {
+  std::string rows;
+  std::size_t start = csv.find('\n') + 1;
+  while (start < csv.size()) {
+    const std::size_t end = csv.find('\n', start);
+    const std::string line = csv.substr(start, end - start);
+    const std::size_t comma = line.find(',');
+    if (std::stoi(line.substr(comma + 1)) == body) rows += line + "\n";
+    start = end + 1;
+  }
+  return rows;
+}
+
+TEST(DragProgram, MovesOnlyTheFirstBodyOfAClearDrag) {
+  const RunResult plain = RunSim("--frames 300 --every 100");
+  const RunResult dragged = RunSim("--frames 300 --every 100 --drag '50:-4,3;300:-9,6'");
+  ASSERT_EQ(plain.exit_code, 0) << plain.out.substr(0, 300);
+  ASSERT_EQ(dragged.exit_code, 0) << dragged.out.substr(0, 300);
+  EXPECT_NE(RowsOfBody(dragged.out, 0), RowsOfBody(plain.out, 0));
+  EXPECT_EQ(RowsOfBody(dragged.out, 1), RowsOfBody(plain.out, 1));
+  EXPECT_EQ(RowsOfBody(dragged.out, 2), RowsOfBody(plain.out, 2));
+}
+
+TEST(DragProgram, BadDragIsReportedWithoutOutput) {
+  for (const char* bad : {"'5:1,2'", "'5:1,2;3:1,2'", "'a:b,c;d'", "'1:1,2;'", "''"}) {
+    const RunResult run = RunSim(std::string("--frames 10 --drag ") + bad);
+    EXPECT_EQ(run.exit_code, 2) << bad;
+    EXPECT_NE(run.out.find("gelva2d-sim: --drag"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("frame,body"), std::string::npos) << run.out;
+  }
+}
+
+TEST(DragProgram, HelpDescribesTheDragOption) {
+  const RunResult run = RunSim("--help");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_NE(run.out.find("--drag PATH"), std::string::npos);
+}
+
+}  // namespace
