@@ -11,6 +11,7 @@
 
 #include "sim/scripted_mouse.h"
 #include "softbody/collision.h"
+#include "tests/support/allocation_counter.h"
 #include "window/framework_state.h"
 
 namespace {
@@ -129,6 +130,14 @@ TEST_F(ScriptedDrag, PushingTheFirstBodyIntoTheSecondFiresTheCollisionResponse) 
       << "without the drag they would not have met this early";
   EXPECT_EQ(second_differs, touch_dragged)
       << "the second body changes exactly when the first one reaches it";
+}
+
+TEST_F(ScriptedDrag, FramesWithAScriptedDragAllocateNothing) {
+  const std::vector<DragPath> drags = {Path("10:-4,3;60:0,0;90:2,2"), Path("120:0,0;150:3,3")};
+  const long before = AllocationCount();
+  for (long long frame = 1; frame <= 200; ++frame)
+    StepFrameWithScriptedMouse(dragged, drags, frame);
+  EXPECT_EQ(AllocationCount(), before);
 }
 
 // ---- Through the program ------------------------------------------------------------------
