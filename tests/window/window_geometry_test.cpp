@@ -1,10 +1,13 @@
 // The application window on a bare X server: its outer size and place, full screen, the
 // rendering context and what a buffer swap shows.
 
+// clang-format off
 // GoogleTest before Xlib, whose macros (None, Bool) would break its templates.
+#include <gtest/gtest.h>
+// clang-format on
+
 #include <GL/gl.h>
 #include <X11/Xutil.h>
-#include <gtest/gtest.h>
 
 #include "tests/window/framework_fixture.h"
 #include "tests/window/virtual_x_server.h"
