@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/window/x_test_input.h"
 #include "window/frame_rate.h"
 #include "window/framework_state.h"
 #include "window/platform/gl_context.h"
@@ -19,6 +20,7 @@ class FrameworkTest : public testing::Test {
     if (IsWindow(HWINDOW)) DELETEOGLWINDOW();
     ReleaseCapture();
     UnregisterClassA("GLWindow", nullptr);
+    DrainMessages();  // the destroy message's quit must not end the next test's loop
     ResetFrameworkState();
   }
 

@@ -103,3 +103,11 @@ bool PumpMessagesUntil(const std::function<bool()>& done) {
   }
   return true;
 }
+
+void DrainMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}

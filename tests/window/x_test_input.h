@@ -38,3 +38,5 @@ class XTestInput {
 
 // Dispatches the framework's messages until `done` holds or five seconds pass; `done`'s result.
 bool PumpMessagesUntil(const std::function<bool()>& done);
+// Dispatches what is queued now, a pending quit message included, until the queue is empty.
+void DrainMessages();
