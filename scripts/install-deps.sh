@@ -10,7 +10,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # OpenGL 1.1 + GLU (libglvnd + Mesa software renderer), X11 and its extensions
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0
-  libx11-dev libxext-dev libxtst-dev
+  libx11-dev libxext-dev libxtst-dev libxft-dev
+  # the message box and status bar draw UTF-8 text with this scalable font
+  fonts-dejavu-core
   # a virtual X server, a window manager and X tools for the GUI tests
   xvfb xauth openbox x11-utils x11-apps xfonts-base imagemagick
 )
