@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Starts the demo if it has been built; until then says so plainly.
+# Starts the demo. It needs an X display (under Wayland it runs through XWayland).
 set -euo pipefail
 build=${1:-build}
-if [[ -x "$build/bin/gelva2d-demo" ]]; then
-  exec "$build/bin/gelva2d-demo"
+if [[ -z "${DISPLAY:-}" ]]; then
+  echo "make demo: no X display (DISPLAY is not set); the demo needs one to open its window." >&2
+  exit 1
 fi
-echo "The demo program is not there yet: everything else is built."
-echo "Try the headless simulation instead: $build/bin/gelva2d-sim --frames 600 --every 100"
+exec "$build/bin/gelva2d-demo"

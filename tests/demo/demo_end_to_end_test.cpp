@@ -1,0 +1,270 @@
+// The real demo program on a virtual X server, driven with real X input as a user would.
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <thread>
+
+#include "tests/demo/demo_process.h"
+#include "tests/demo/screen_capture.h"
+#include "tests/window/virtual_x_server.h"
+#include "tests/window/x_test_input.h"
+
+namespace {
+constexpr const char* kTitle = "Corvane Gelva 2D demo";
+constexpr Rgb kYellow{204, 204, 0};
+constexpr Rgb kOrange{204, 102, 0};
+constexpr Rgb kGreen{0, 102, 0};
+constexpr Rgb kGrey{128, 128, 128};
+
+// Where a world point lands on the screen: the 2D view spans 36 world units across the GL
+// viewport (WIDTH x HEIGHT pixels) with the origin in its middle, the viewport starting at the
+// window's bottom-left corner.
+struct View {
+  int left, top, width, height;
+  double ScreenX(double x) const { return left + (x + 18.0) / 36.0 * width; }
+  double ScreenY(double y) const {
+    const double half_height = 18.0 * height / width;
+    return top + height - (y + half_height) / (2 * half_height) * height;
+  }
+};
+
+// Windows come and go while the tests search the tree (the question box closes, for one): an
+// error about a vanished window is expected and not fatal.
+int IgnoreXErrors(Display*, XErrorEvent*) {
+  return 0;
+}
+
+bool WaitUntil(double seconds, const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+void Sleep(double seconds) {
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+class DemoEndToEnd : public ::testing::Test {
+ protected:
+  VirtualXServer server_{"1920x1080x24"};
+
+  void SetUp() override {
+    setenv("DISPLAY", server_.display().c_str(), 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    XSetErrorHandler(IgnoreXErrors);
+  }
+
+  // Starts the demo, answers the full-screen question with `answer_key` and waits for the window.
+  Window Start(DemoProcess& demo, XTestInput& input, unsigned long answer_key) {
+    (void)demo;
+    if (input.display() == nullptr) return None;
+    if (input.WaitForWindowNamed("Video!") == None) return None;
+    input.KeyTap(answer_key);
+    return input.WaitForWindowNamed(kTitle);
+  }
+
+  // Waits until the bodies have inflated and fallen: the yellow body in the world's lower part.
+  static bool WaitForSettledScene(const View& view) {
+    return WaitUntil(20, [&] {
+      const ScreenCapture shot = ScreenCapture::Take();
+      const auto yellow = shot.Find(kYellow, 8, view.left, view.top, view.left + view.width,
+                                    view.top + view.height);
+      return yellow.count > 500 && yellow.y > view.ScreenY(-8.0);
+    });
+  }
+};
+}  // namespace
+
+TEST_F(DemoEndToEnd, WindowedSceneDragTitleAndEscape) {
+  DemoProcess demo(GELVA2D_DEMO_BINARY);
+  XTestInput input;
+  const Window window = Start(demo, input, XK_n);
+  ASSERT_NE(window, static_cast<Window>(None)) << "no demo window appeared";
+
+  // POSITIONWINDOW moves and resizes the window right after it appears.
+  XTestInput::Geometry g{};
+  WaitUntil(5, [&] {
+    g = input.RootGeometry(window);
+    return g.x == 560 && g.y == 240 && g.width == 799;
+  });
+  EXPECT_EQ(g.x, 560);
+  EXPECT_EQ(g.y, 240);
+  EXPECT_EQ(g.width, 799);
+  EXPECT_EQ(g.height, 600);
+  const auto started = std::chrono::steady_clock::now();
+
+  const View view{560, 240, 800, 600};
+  ASSERT_TRUE(WaitForSettledScene(view)) << "the yellow body never came down";
+
+  const ScreenCapture shot = ScreenCapture::Take();
+  // Black background outside the world's rectangle.
+  for (auto [x, y] : {std::pair{565, 245}, std::pair{1350, 830}, std::pair{600, 500}}) {
+    const Rgb p = shot.At(x, y);
+    EXPECT_EQ(p.r + p.g + p.b, 0) << x << "," << y;
+  }
+  // The world's outline: lit pixels along its left and right walls and its floor.
+  auto lit_near = [&](int x, int y) {
+    for (int dx = -2; dx <= 2; ++dx)
+      for (int dy = -2; dy <= 2; ++dy) {
+        const Rgb p = shot.At(x + dx, y + dy);
+        if (p.r + p.g + p.b > 30) return true;
+      }
+    return false;
+  };
+  const int mid_y = static_cast<int>(view.ScreenY(-2.0));
+  EXPECT_TRUE(lit_near(static_cast<int>(view.ScreenX(-10)), mid_y)) << "left wall";
+  EXPECT_TRUE(lit_near(static_cast<int>(view.ScreenX(10)), mid_y)) << "right wall";
+  EXPECT_TRUE(lit_near(static_cast<int>(view.ScreenX(0)), static_cast<int>(view.ScreenY(8))))
+      << "ceiling";
+  EXPECT_FALSE(lit_near(static_cast<int>(view.ScreenX(-14)), mid_y)) << "outside the world";
+
+  // The dark green body stays centred where it was built; yellow and orange lie low.
+  const auto green = shot.Find(kGreen, 8, 560, 240, 1360, 840);
+  ASSERT_GT(green.count, 1000);
+  EXPECT_NEAR(green.x, view.ScreenX(7), 8);
+  EXPECT_NEAR(green.y, view.ScreenY(-2), 8);
+  shot.SavePpm(::testing::TempDir() + "demo_windowed.ppm");
+  // The bodies keep bouncing, so look until both the yellow and the orange one lie in the lower
+  // half of the world at the same moment.
+  ScreenCapture::Blob yellow{}, orange{};
+  EXPECT_TRUE(WaitUntil(10,
+                        [&] {
+                          const ScreenCapture now = ScreenCapture::Take();
+                          yellow = now.Find(kYellow, 8, 560, 240, 1360, 840);
+                          orange = now.Find(kOrange, 8, 560, 240, 1360, 840);
+                          return yellow.count > 500 && orange.count > 500 &&
+                                 yellow.y > view.ScreenY(-2) && orange.y > view.ScreenY(-2);
+                        }))
+      << "yellow at " << yellow.y << ", orange at " << orange.y;
+
+  // A left drag that starts near the yellow body pulls it towards the pointer, with a grey line
+  // from the pointer to the dragged point. One point cannot lift the whole body against its
+  // weight, so the pull goes sideways, where only the floor's friction holds it back.
+  const int grab_x = static_cast<int>(yellow.x), grab_y = static_cast<int>(yellow.y) - 30;
+  input.MoveTo(grab_x, grab_y);
+  Sleep(0.3);
+  input.ButtonDown(1);
+  for (int step = 1; step <= 10; ++step) {
+    input.MoveTo(grab_x + step * 25, grab_y - step * 4);
+    Sleep(0.03);
+  }
+  Sleep(1.0);
+  const ScreenCapture dragging = ScreenCapture::Take();
+  dragging.SavePpm(::testing::TempDir() + "demo_dragging.ppm");
+  input.ButtonUp(1);
+  const auto yellow_dragged = dragging.Find(kYellow, 8, 560, 240, 1360, 840);
+  // A pull of some ten world units moves it much further than the bodies drift on their own.
+  EXPECT_GT(yellow_dragged.x, yellow.x + 80) << "the yellow body did not follow the pointer";
+  const auto line = dragging.Find(kGrey, 6, grab_x - 50, grab_y - 100, grab_x + 300, grab_y + 60);
+  EXPECT_GT(line.count, 20) << "no grey drag line";
+  const auto green_dragged = dragging.Find(kGreen, 8, 560, 240, 1360, 840);
+  EXPECT_NEAR(green_dragged.x, green.x, 2);
+  EXPECT_NEAR(green_dragged.y, green.y, 2);
+  Sleep(0.3);
+  const auto line_after = ScreenCapture::Take().Find(kGrey, 6, 560, 240, 1360, 840);
+  EXPECT_EQ(line_after.count, 0) << "the drag line stays after the release";
+
+  // The frame rate reaches the title after five seconds and is refreshed every five.
+  std::string title;
+  ASSERT_TRUE(WaitUntil(12,
+                        [&] {
+                          title = input.WindowName(window);
+                          return title.rfind("Corvane Gelva 2D demo - FPS [", 0) == 0;
+                        }))
+      << "title stayed '" << title << "'";
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_GT(seconds, 4.0);
+  int fps = 0;
+  ASSERT_EQ(std::sscanf(title.c_str(), "Corvane Gelva 2D demo - FPS [%d]", &fps), 1) << title;
+  EXPECT_GT(fps, 0);
+  EXPECT_EQ(title.back(), ']');
+
+  input.KeyTap(XK_Escape);
+  EXPECT_EQ(demo.WaitForExit(10), 0);
+}
+
+TEST_F(DemoEndToEnd, DragsThatStartOnTheOtherBodiesNeverPullThem) {
+  DemoProcess demo(GELVA2D_DEMO_BINARY);
+  XTestInput input;
+  ASSERT_NE(Start(demo, input, XK_n), static_cast<Window>(None));
+  const View view{560, 240, 800, 600};
+  ASSERT_TRUE(WaitForSettledScene(view));
+
+  const ScreenCapture before = ScreenCapture::Take();
+  const auto green = before.Find(kGreen, 8, 560, 240, 1360, 840);
+  const auto orange = before.Find(kOrange, 8, 560, 240, 1360, 840);
+  ASSERT_GT(orange.count, 500);
+
+  // Press on the green body and pull upwards: it is immovable and must not change at all.
+  input.MoveTo(static_cast<int>(green.x), static_cast<int>(green.y));
+  Sleep(0.2);
+  input.ButtonDown(1);
+  input.MoveTo(static_cast<int>(green.x), static_cast<int>(green.y) - 150);
+  Sleep(0.5);
+  const auto green_during = ScreenCapture::Take().Find(kGreen, 8, 560, 240, 1360, 840);
+  input.ButtonUp(1);
+  EXPECT_NEAR(green_during.x, green.x, 2);
+  EXPECT_NEAR(green_during.y, green.y, 2);
+
+  // Press on the orange body and pull it sideways, a long way across the floor: it stays put.
+  const auto orange_now = ScreenCapture::Take().Find(kOrange, 8, 560, 240, 1360, 840);
+  const int press_x = static_cast<int>(orange_now.x), press_y = static_cast<int>(orange_now.y);
+  input.MoveTo(press_x, press_y);
+  Sleep(0.2);
+  input.ButtonDown(1);
+  for (int step = 1; step <= 10; ++step) {
+    input.MoveTo(press_x - step * 30, press_y);
+    Sleep(0.03);
+  }
+  Sleep(1.5);
+  const auto orange_during = ScreenCapture::Take().Find(kOrange, 8, 560, 240, 1360, 840);
+  input.ButtonUp(1);
+  // Pulled, it would slide most of the way to the pointer, 300 pixels away; on its own it drifts
+  // far less than that.
+  EXPECT_GT(orange_during.x, orange_now.x - 120) << "the orange body was pulled by the drag";
+
+  input.KeyTap(XK_Escape);
+  EXPECT_EQ(demo.WaitForExit(10), 0);
+}
+
+TEST_F(DemoEndToEnd, FullScreenFillsTheScreen) {
+  DemoProcess demo(GELVA2D_DEMO_BINARY);
+  XTestInput input;
+  const Window window = Start(demo, input, XK_y);
+  ASSERT_NE(window, static_cast<Window>(None));
+  XTestInput::Geometry g{};
+  WaitUntil(5, [&] {
+    g = input.RootGeometry(window);
+    return g.x == 0 && g.y == 0 && g.width == 1919;
+  });
+  EXPECT_EQ(g.x, 0);
+  EXPECT_EQ(g.y, 0);
+  EXPECT_EQ(g.width, 1919);
+  EXPECT_EQ(g.height, 1080);
+
+  // The view spans the whole screen: the green body sits where the full-screen view puts it.
+  const View view{0, 0, 1920, 1080};
+  ASSERT_TRUE(WaitUntil(
+      20, [&] { return ScreenCapture::Take().Find(kGreen, 8, 0, 0, 1920, 1080).count > 1000; }));
+  const auto green = ScreenCapture::Take().Find(kGreen, 8, 0, 0, 1920, 1080);
+  EXPECT_NEAR(green.x, view.ScreenX(7), 8);
+  EXPECT_NEAR(green.y, view.ScreenY(-2), 8);
+
+  input.KeyTap(XK_Escape);
+  EXPECT_EQ(demo.WaitForExit(10), 0);
+}
+
+TEST(DemoWithoutDisplay, EndsWithAMessageAndANonZeroExitCode) {
+  const CommandResult run =
+      RunCommand(std::string("env -u DISPLAY ") + GELVA2D_DEMO_BINARY + " </dev/null");
+  EXPECT_NE(run.exit_code, 0);
+  EXPECT_FALSE(run.output.empty());
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The real demo program started as a child process on the test's X server.
+
+#include <sys/types.h>
+
+#include <string>
+
+class DemoProcess {
+ public:
+  // Starts the demo with the current environment (DISPLAY included).
+  explicit DemoProcess(const char* binary);
+  ~DemoProcess();  // kills the program if it still runs
+  DemoProcess(const DemoProcess&) = delete;
+  DemoProcess& operator=(const DemoProcess&) = delete;
+
+  // Waits up to `seconds` for the program to end; its exit code, or -1 when it did not end
+  // (or ended by a signal).
+  int WaitForExit(double seconds);
+  bool Running();
+
+ private:
+  pid_t pid_ = -1;
+  int status_ = 0;
+  bool ended_ = false;
+};
+
+// Runs a command line through the shell; its exit code and what it wrote to stdout and stderr.
+struct CommandResult {
+  int exit_code;
+  std::string output;
+};
+CommandResult RunCommand(const std::string& command);
