@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Runs every benchmark program of the build.
+# Runs every benchmark program of the build. The frame benchmark draws, so without a display it
+# runs on a virtual X server of its own.
 set -euo pipefail
 build=${1:-build}
 shopt -s nullglob
 for b in "$build"/bin/bench-*; do
   echo "== $b"
-  "$b" --benchmark_counters_tabular=true
+  if [[ "$b" == *bench-frame && -z "${DISPLAY:-}" ]]; then
+    xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" env LIBGL_ALWAYS_SOFTWARE=1 "$b"
+  else
+    "$b"
+  fi
 done

@@ -1,0 +1,61 @@
+// Cost of one demo frame (collisions, three body steps, drawing, swap) on the software renderer,
+// next to the cost of an empty frame (clear and swap only). Needs an X display.
+
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "demo/demo.h"
+#include "render/gl_state.h"
+#include "render/lighting.h"
+#include "window/framework_state.h"
+#include "window/platform/gl_context.h"
+#include "window/window_lifecycle.h"
+
+namespace {
+void OpenDemoWindow() {
+  static bool open = false;
+  if (open) return;
+  open = true;
+  OGLWINDOWSETTING(ARROW, "", GENERIC, "");
+  CREATEOGLWINDOW("Corvane Gelva 2D benchmark", 800, 600, 32, false);
+  OPENGL_INIT(100, 0, 0, 0, 0);
+  SETGLREFRACTIVE();
+  SETGLLIGHT(GL_LIGHT0, 0, 0, 0, 0.1f);
+  OPENGL_CREATELIST();
+}
+
+void BM_EmptyFrame(benchmark::State& state) {
+  OpenDemoWindow();
+  for (auto _ : state) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SwapBuffers(DCWINDOW);
+  }
+  glFinish();
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_DemoFrame(benchmark::State& state) {
+  OpenDemoWindow();
+  for (auto _ : state) {
+    OPENGL_DRAW();
+    SwapBuffers(DCWINDOW);
+  }
+  glFinish();
+}
+BENCHMARK(BM_DemoFrame)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (std::getenv("DISPLAY") == nullptr) {
+    std::fputs("bench-frame: needs an X display (make bench starts a virtual one)\n", stderr);
+    return 1;
+  }
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
