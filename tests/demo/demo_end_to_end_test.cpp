@@ -262,6 +262,30 @@ TEST_F(DemoEndToEnd, FullScreenFillsTheScreen) {
   EXPECT_EQ(demo.WaitForExit(10), 0);
 }
 
+TEST_F(DemoEndToEnd, ClosingThroughTheWindowManagerEndsWithExitCodeZero) {
+  server_.StartWindowManager();
+  DemoProcess demo(GELVA2D_DEMO_BINARY);
+  XTestInput input;
+  const Window window = Start(demo, input, XK_n);
+  ASSERT_NE(window, static_cast<Window>(None));
+  Sleep(0.5);
+  ASSERT_TRUE(demo.Running());
+
+  // Ask the window manager to close the window, as its close button does.
+  Display* display = input.display();
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = CurrentTime;
+  event.xclient.data.l[1] = 2;  // from a pager or taskbar: obeyed at once
+  XSendEvent(display, DefaultRootWindow(display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XSync(display, False);
+  EXPECT_EQ(demo.WaitForExit(10), 0);
+}
+
 TEST(DemoWithoutDisplay, EndsWithAMessageAndANonZeroExitCode) {
   const CommandResult run =
       RunCommand(std::string("env -u DISPLAY ") + GELVA2D_DEMO_BINARY + " </dev/null");
