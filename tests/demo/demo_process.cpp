@@ -1,5 +1,6 @@
 #include "tests/demo/demo_process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,9 +10,13 @@
 #include <cstdio>
 #include <thread>
 
-DemoProcess::DemoProcess(const char* binary) {
+DemoProcess::DemoProcess(const char* binary, const char* stderr_path) {
   pid_ = fork();
   if (pid_ == 0) {
+    if (stderr_path != nullptr) {
+      const int fd = open(stderr_path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd >= 0) dup2(fd, STDERR_FILENO);
+    }
     execl(binary, binary, static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -7,8 +7,9 @@
 
 class DemoProcess {
  public:
-  // Starts the demo with the current environment (DISPLAY included).
-  explicit DemoProcess(const char* binary);
+  // Starts the demo with the current environment (DISPLAY included); its standard error goes to
+  // `stderr_path` when one is given.
+  explicit DemoProcess(const char* binary, const char* stderr_path = nullptr);
   ~DemoProcess();  // kills the program if it still runs
   DemoProcess(const DemoProcess&) = delete;
   DemoProcess& operator=(const DemoProcess&) = delete;
@@ -17,6 +18,7 @@ class DemoProcess {
   // (or ended by a signal).
   int WaitForExit(double seconds);
   bool Running();
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;
