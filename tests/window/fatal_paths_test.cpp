@@ -47,8 +47,7 @@ ChildResult RunProbe(const char* mode, const std::string& display, const char* w
   bool answered = false;
   std::thread answering([&] {
     if (display.empty()) return;
-    setenv("DISPLAY", display.c_str(), 1);
-    XTestInput input;
+    XTestInput input(display.c_str());
     const Window window = input.WaitForWindowNamed(window_to_answer);
     if (window == None) return;
     for (int i = 0; i < 500; ++i) {

@@ -10,7 +10,18 @@
 
 #include "window/platform/message_queue.h"
 
-XTestInput::XTestInput() : display_(XOpenDisplay(nullptr)) {}
+namespace {
+// A window the test looks at may vanish between two requests (a message box answered, a window
+// destroyed); the error that follows is not a reason to end the test program.
+int IgnoreXError(Display*, XErrorEvent*) {
+  return 0;
+}
+}  // namespace
+
+XTestInput::XTestInput(const char* display_name) : display_(XOpenDisplay(display_name)) {
+  XSetErrorHandler(IgnoreXError);
+  if (display_ == nullptr) ADD_FAILURE() << "the test cannot connect to the X server";
+}
 XTestInput::~XTestInput() {
   if (display_ != nullptr) XCloseDisplay(display_);
 }
@@ -64,6 +75,7 @@ Window Search(Display* display, Window window, const std::string& name, XTestInp
 }  // namespace
 
 Window XTestInput::FindWindowNamed(const std::string& name) {
+  if (display_ == nullptr) return None;
   return Search(display_, DefaultRootWindow(display_), name, *this);
 }
 

@@ -2,6 +2,11 @@
 // The test's own X connection: real input through XTest, window lookup and geometry as the
 // server sees it, and pumping the framework's messages while waiting for an effect.
 
+// clang-format off
+// GoogleTest before Xlib, whose macros (None, Bool) would break its templates.
+#include <gtest/gtest.h>
+// clang-format on
+
 #include <X11/Xlib.h>
 
 #include <functional>
@@ -9,7 +14,8 @@
 
 class XTestInput {
  public:
-  XTestInput();  // connects to $DISPLAY
+  // Connects to `display_name`, or to $DISPLAY when it is null.
+  explicit XTestInput(const char* display_name = nullptr);
   ~XTestInput();
   XTestInput(const XTestInput&) = delete;
   XTestInput& operator=(const XTestInput&) = delete;

@@ -329,7 +329,8 @@ BOOL SetWindowTextA(HWND window, const char* text) {
     return SendMessageA(window, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text)) != 0 ? 1 : 0;
   Display* display = PlatformDisplay();
   StoreTitle(display, window);
-  XFlush(display);
+  // Titles change seldom: make sure the server has the new one when this returns.
+  XSync(display, False);
   return 1;
 }
 
