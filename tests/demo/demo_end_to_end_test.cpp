@@ -290,5 +290,5 @@ TEST(DemoWithoutDisplay, EndsWithAMessageAndANonZeroExitCode) {
   const CommandResult run =
       RunCommand(std::string("env -u DISPLAY ") + GELVA2D_DEMO_BINARY + " </dev/null");
   EXPECT_NE(run.exit_code, 0);
-  EXPECT_FALSE(run.output.empty());
+  EXPECT_NE(run.output.find("cannot open the X display"), std::string::npos) << run.output;
 }

@@ -108,7 +108,9 @@ TEST_F(FatalPaths, WithoutAnyDisplayTheMessageGoesToStandardErrorAndTheExitCodeI
   const ChildResult result = RunProbe("plain", "", "", 0);
   EXPECT_EQ(result.exit_code, 1);
   // Registration needs no server; the window is what cannot be made.
-  EXPECT_EQ(result.stderr_text, "Impossibile creare la finestra per la rispettiva applicazione!\n");
+  EXPECT_EQ(result.stderr_text,
+            "cannot open the X display \"\": this program needs an X server (DISPLAY is not set)\n"
+            "Impossibile creare la finestra per la rispettiva applicazione!\n");
 }
 
 TEST_F(FatalPaths, EscapeEndsTheProgramWithExitCodeZero) {

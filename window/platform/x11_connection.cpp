@@ -33,7 +33,12 @@ Display* PlatformDisplay() {
   if (g_display != nullptr || g_open_failed) return g_display;
   g_display = XOpenDisplay(nullptr);
   if (g_display == nullptr) {
+    // Said once, on standard error: every later call fails quietly for the same reason.
     g_open_failed = true;
+    const char* name = XDisplayName(nullptr);
+    std::fprintf(stderr, "cannot open the X display \"%s\": this program needs an X server%s\n",
+                 name != nullptr ? name : "",
+                 (name == nullptr || *name == '\0') ? " (DISPLAY is not set)" : "");
     return nullptr;
   }
   XSetErrorHandler(IgnoreXError);
