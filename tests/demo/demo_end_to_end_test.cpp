@@ -10,6 +10,7 @@
 
 #include "tests/demo/demo_process.h"
 #include "tests/demo/screen_capture.h"
+#include "tests/support/run_command.h"
 #include "tests/window/virtual_x_server.h"
 #include "tests/window/x_test_input.h"
 
@@ -155,14 +156,20 @@ TEST_F(DemoEndToEnd, WindowedSceneDragTitleAndEscape) {
     input.MoveTo(grab_x + step * 25, grab_y - step * 4);
     Sleep(0.03);
   }
-  Sleep(1.0);
-  const ScreenCapture dragging = ScreenCapture::Take();
+  // A pull of some ten world units moves it much further than the bodies drift on their own.
+  // How soon depends on the frame rate the machine manages, so look for a while.
+  ScreenCapture dragging = ScreenCapture::Take();
+  ScreenCapture::Blob yellow_dragged{}, line{};
+  const bool followed = WaitUntil(8, [&] {
+    dragging = ScreenCapture::Take();
+    yellow_dragged = dragging.Find(kYellow, 8, 560, 240, 1360, 840);
+    line = dragging.Find(kGrey, 6, grab_x - 50, grab_y - 100, grab_x + 300, grab_y + 60);
+    return yellow_dragged.x > yellow.x + 80 && line.count > 20;
+  });
   dragging.SavePpm(::testing::TempDir() + "demo_dragging.ppm");
   input.ButtonUp(1);
-  const auto yellow_dragged = dragging.Find(kYellow, 8, 560, 240, 1360, 840);
-  // A pull of some ten world units moves it much further than the bodies drift on their own.
+  EXPECT_TRUE(followed);
   EXPECT_GT(yellow_dragged.x, yellow.x + 80) << "the yellow body did not follow the pointer";
-  const auto line = dragging.Find(kGrey, 6, grab_x - 50, grab_y - 100, grab_x + 300, grab_y + 60);
   EXPECT_GT(line.count, 20) << "no grey drag line";
   const auto green_dragged = dragging.Find(kGreen, 8, 560, 240, 1360, 840);
   EXPECT_NEAR(green_dragged.x, green.x, 2);
