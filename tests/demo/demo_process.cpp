@@ -43,15 +43,3 @@ int DemoProcess::WaitForExit(double seconds) {
   }
   return (ended_ && WIFEXITED(status_)) ? WEXITSTATUS(status_) : -1;
 }
-
-CommandResult RunCommand(const std::string& command) {
-  const std::string full = command + " 2>&1";
-  FILE* pipe = popen(full.c_str(), "r");
-  if (pipe == nullptr) return {-1, ""};
-  std::string output;
-  std::array<char, 4096> buffer;
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}

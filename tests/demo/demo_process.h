@@ -26,9 +26,3 @@ class DemoProcess {
   bool ended_ = false;
 };
 
-// Runs a command line through the shell; its exit code and what it wrote to stdout and stderr.
-struct CommandResult {
-  int exit_code;
-  std::string output;
-};
-CommandResult RunCommand(const std::string& command);

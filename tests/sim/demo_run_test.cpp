@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -12,22 +9,11 @@
 #include <string>
 #include <vector>
 
-namespace {
-struct RunResult {
-  int exit_code;
-  std::string out;
-};
+#include "tests/support/run_command.h"
 
-RunResult RunSim(const std::string& args) {
-  const std::string command = std::string(GELVA2D_SIM_BINARY) + " " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return {-1, ""};
-  std::string out;
-  std::array<char, 65536> buffer;
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+namespace {
+CommandResult RunSim(const std::string& args) {
+  return RunCommand(std::string(GELVA2D_SIM_BINARY) + " " + args);
 }
 
 struct Row {
@@ -54,10 +40,10 @@ std::vector<Row> ParseCsv(const std::string& text, std::string& header) {
 }  // namespace
 
 TEST(DemoRun, SixHundredFramesInflateFallBounceAndStayInTheBox) {
-  const RunResult run = RunSim("--frames 600 --every 100");
-  ASSERT_EQ(run.exit_code, 0) << run.out.substr(0, 400);
+  const CommandResult run = RunSim("--frames 600 --every 100");
+  ASSERT_EQ(run.exit_code, 0) << run.output.substr(0, 400);
   std::string header;
-  const std::vector<Row> rows = ParseCsv(run.out, header);
+  const std::vector<Row> rows = ParseCsv(run.output, header);
   EXPECT_EQ(header, "frame,body,point,x,y,vx,vy");
   ASSERT_EQ(rows.size(), 6u * 3u * 33u);
 
@@ -109,21 +95,21 @@ TEST(DemoRun, SixHundredFramesInflateFallBounceAndStayInTheBox) {
 
 TEST(DemoRun, BadArgumentsGiveAMessageAndANonZeroExit) {
   for (const char* args : {"", "--frames", "--frames abc", "--frames 5 --every 0", "--bogus"}) {
-    const RunResult run = RunSim(args);
+    const CommandResult run = RunSim(args);
     EXPECT_EQ(run.exit_code, 2) << args;
-    EXPECT_NE(run.out.find("gelva2d-sim: "), std::string::npos) << args;
-    EXPECT_NE(run.out.find("--help"), std::string::npos) << args;
+    EXPECT_NE(run.output.find("gelva2d-sim: "), std::string::npos) << args;
+    EXPECT_NE(run.output.find("--help"), std::string::npos) << args;
   }
-  const RunResult help = RunSim("--help");
+  const CommandResult help = RunSim("--help");
   EXPECT_EQ(help.exit_code, 0);
-  EXPECT_NE(help.out.find("Usage: gelva2d-sim --frames N"), std::string::npos);
+  EXPECT_NE(help.output.find("Usage: gelva2d-sim --frames N"), std::string::npos);
 }
 
 TEST(DemoRun, PrintsTheLastFrameEvenOffTheStride) {
-  const RunResult run = RunSim("--frames 5 --every 2");
+  const CommandResult run = RunSim("--frames 5 --every 2");
   ASSERT_EQ(run.exit_code, 0);
   std::string header;
-  const std::vector<Row> rows = ParseCsv(run.out, header);
+  const std::vector<Row> rows = ParseCsv(run.output, header);
   ASSERT_EQ(rows.size(), 3u * 99u);  // frames 2, 4 and 5
   EXPECT_EQ(rows.front().frame, 2);
   EXPECT_EQ(rows.back().frame, 5);

@@ -1,9 +1,7 @@
 // Scripted drags acting on the demo's world, in process through the runner's own frame
 // function, and through the gelva2d-sim program.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +10,7 @@
 #include "sim/scripted_mouse.h"
 #include "softbody/collision.h"
 #include "tests/support/allocation_counter.h"
+#include "tests/support/run_command.h"
 #include "window/framework_state.h"
 
 namespace {
@@ -142,21 +141,8 @@ TEST_F(ScriptedDrag, FramesWithAScriptedDragAllocateNothing) {
 
 // ---- Through the program ------------------------------------------------------------------
 
-struct RunResult {
-  int exit_code;
-  std::string out;
-};
-
-RunResult RunSim(const std::string& args) {
-  const std::string command = std::string(GELVA2D_SIM_BINARY) + " " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return {-1, ""};
-  std::string out;
-  std::array<char, 65536> buffer;
-  std::size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+CommandResult RunSim(const std::string& args) {
+  return RunCommand(std::string(GELVA2D_SIM_BINARY) + " " + args);
 }
 
 // The CSV rows of one body.
@@ -174,28 +160,28 @@ std::string RowsOfBody(const std::string& csv, int body) {
 }
 
 TEST(DragProgram, MovesOnlyTheFirstBodyOfAClearDrag) {
-  const RunResult plain = RunSim("--frames 300 --every 100");
-  const RunResult dragged = RunSim("--frames 300 --every 100 --drag '50:-4,3;300:-9,6'");
-  ASSERT_EQ(plain.exit_code, 0) << plain.out.substr(0, 300);
-  ASSERT_EQ(dragged.exit_code, 0) << dragged.out.substr(0, 300);
-  EXPECT_NE(RowsOfBody(dragged.out, 0), RowsOfBody(plain.out, 0));
-  EXPECT_EQ(RowsOfBody(dragged.out, 1), RowsOfBody(plain.out, 1));
-  EXPECT_EQ(RowsOfBody(dragged.out, 2), RowsOfBody(plain.out, 2));
+  const CommandResult plain = RunSim("--frames 300 --every 100");
+  const CommandResult dragged = RunSim("--frames 300 --every 100 --drag '50:-4,3;300:-9,6'");
+  ASSERT_EQ(plain.exit_code, 0) << plain.output.substr(0, 300);
+  ASSERT_EQ(dragged.exit_code, 0) << dragged.output.substr(0, 300);
+  EXPECT_NE(RowsOfBody(dragged.output, 0), RowsOfBody(plain.output, 0));
+  EXPECT_EQ(RowsOfBody(dragged.output, 1), RowsOfBody(plain.output, 1));
+  EXPECT_EQ(RowsOfBody(dragged.output, 2), RowsOfBody(plain.output, 2));
 }
 
 TEST(DragProgram, BadDragIsReportedWithoutOutput) {
   for (const char* bad : {"'5:1,2'", "'5:1,2;3:1,2'", "'a:b,c;d'", "'1:1,2;'", "''"}) {
-    const RunResult run = RunSim(std::string("--frames 10 --drag ") + bad);
+    const CommandResult run = RunSim(std::string("--frames 10 --drag ") + bad);
     EXPECT_EQ(run.exit_code, 2) << bad;
-    EXPECT_NE(run.out.find("gelva2d-sim: --drag"), std::string::npos) << run.out;
-    EXPECT_EQ(run.out.find("frame,body"), std::string::npos) << run.out;
+    EXPECT_NE(run.output.find("gelva2d-sim: --drag"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("frame,body"), std::string::npos) << run.output;
   }
 }
 
 TEST(DragProgram, HelpDescribesTheDragOption) {
-  const RunResult run = RunSim("--help");
+  const CommandResult run = RunSim("--help");
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_NE(run.out.find("--drag PATH"), std::string::npos);
+  EXPECT_NE(run.output.find("--drag PATH"), std::string::npos);
 }
 
 }  // namespace

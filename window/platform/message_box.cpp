@@ -40,16 +40,6 @@ struct Box {
   std::int32_t width, height, line_height, text_left;
 };
 
-unsigned long Pixel(Display* display, unsigned long rgb) {
-  XColor colour{};
-  colour.red = static_cast<unsigned short>(((rgb >> 16) & 0xFF) * 257);
-  colour.green = static_cast<unsigned short>(((rgb >> 8) & 0xFF) * 257);
-  colour.blue = static_cast<unsigned short>((rgb & 0xFF) * 257);
-  colour.flags = DoRed | DoGreen | DoBlue;
-  XAllocColor(display, DefaultColormap(display, DefaultScreen(display)), &colour);
-  return colour.pixel;
-}
-
 template <typename LineFunction>
 void ForEachLine(std::string_view text, LineFunction line_function) {
   std::size_t start = 0;
@@ -89,7 +79,7 @@ void Paint(Box& box) {
   Display* display = box.display;
   const int screen = DefaultScreen(display);
   GC gc = XCreateGC(display, box.xid, 0, nullptr);
-  XSetForeground(display, gc, Pixel(display, kFace));
+  XSetForeground(display, gc, SolidPixel(display, kFace));
   XFillRectangle(display, box.xid, gc, 0, 0, static_cast<unsigned>(box.width),
                  static_cast<unsigned>(box.height));
   XftDraw* draw = XftDrawCreate(display, box.xid, DefaultVisual(display, screen),
@@ -97,7 +87,7 @@ void Paint(Box& box) {
   XftFont* font = InterfaceFont();
   const std::int32_t ascent = font != nullptr ? font->ascent : 12;
   if (box.question_icon) {
-    XSetForeground(display, gc, Pixel(display, kFocus));
+    XSetForeground(display, gc, SolidPixel(display, kFocus));
     XFillArc(display, box.xid, gc, kMargin, kMargin, kIconSize, kIconSize, 0, 360 * 64);
     const std::int32_t mark = TextWidth("?", 1);
     DrawText(draw, kMargin + (kIconSize - mark) / 2, kMargin + (kIconSize + ascent) / 2 - 2, "?", 1,
@@ -110,7 +100,7 @@ void Paint(Box& box) {
   });
   for (int i = 0; i < box.button_count; ++i) {
     const Button& button = box.buttons[static_cast<std::size_t>(i)];
-    XSetForeground(display, gc, Pixel(display, i == box.focused ? kFocus : kEdge));
+    XSetForeground(display, gc, SolidPixel(display, i == box.focused ? kFocus : kEdge));
     XSetLineAttributes(display, gc, i == box.focused ? 2 : 1, LineSolid, CapButt, JoinMiter);
     XDrawRectangle(display, box.xid, gc, button.x, button.y, kButtonWidth - 1, kButtonHeight - 1);
     const std::size_t length = std::strlen(button.label);
@@ -211,7 +201,7 @@ std::int32_t MessageBoxA(HWND owner, const char* text, const char* caption, UINT
   const std::int32_t x = (DisplayWidth(display, screen) - box.width) / 2;
   const std::int32_t y = (DisplayHeight(display, screen) - box.height) / 2;
   XSetWindowAttributes attributes{};
-  attributes.background_pixel = Pixel(display, kFace);
+  attributes.background_pixel = SolidPixel(display, kFace);
   attributes.event_mask =
       ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask;
   box.xid =

@@ -73,17 +73,6 @@ LRESULT StatusBarProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lpar
   }
 }
 
-unsigned long Pixel(unsigned long rgb) {
-  Display* display = PlatformDisplay();
-  XColor colour{};
-  colour.red = static_cast<unsigned short>(((rgb >> 16) & 0xFF) * 257);
-  colour.green = static_cast<unsigned short>(((rgb >> 8) & 0xFF) * 257);
-  colour.blue = static_cast<unsigned short>((rgb & 0xFF) * 257);
-  colour.flags = DoRed | DoGreen | DoBlue;
-  XAllocColor(display, DefaultColormap(display, DefaultScreen(display)), &colour);
-  return colour.pixel;
-}
-
 }  // namespace
 
 HWND CreateStatusWindowA(std::int32_t style, const char* text, HWND parent, UINT id) {
@@ -127,7 +116,7 @@ void PaintStatusBar(HWND window) {
   if (display == nullptr || state == nullptr) return;
   const int screen = DefaultScreen(display);
   GC gc = XCreateGC(display, window->xid, 0, nullptr);
-  XSetForeground(display, gc, Pixel(kFace));
+  XSetForeground(display, gc, SolidPixel(display, kFace));
   XFillRectangle(display, window->xid, gc, 0, 0, static_cast<unsigned>(window->client_width),
                  static_cast<unsigned>(window->client_height));
   XftDraw* draw = XftDrawCreate(display, window->xid, DefaultVisual(display, screen),
@@ -142,7 +131,7 @@ void PaintStatusBar(HWND window) {
     if (state->part_count > 0 && state->edges[static_cast<std::size_t>(i)] >= 0)
       right = std::min(right, state->edges[static_cast<std::size_t>(i)]);
     // A sunken edge at the right of each part.
-    XSetForeground(display, gc, Pixel(kShadow));
+    XSetForeground(display, gc, SolidPixel(display, kShadow));
     XDrawLine(display, window->xid, gc, right - 2, 2, right - 2, window->client_height - 3);
     const std::string& text = state->texts[static_cast<std::size_t>(i)];
     DrawText(draw, left + 4, baseline, text.c_str(), text.size(), kTextColour);

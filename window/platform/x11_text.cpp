@@ -42,3 +42,13 @@ std::int32_t TextWidth(const char* text, std::size_t length) {
                      static_cast<int>(length), &extents);
   return extents.xOff;
 }
+
+unsigned long SolidPixel(Display* display, unsigned long rgb) {
+  XColor colour{};
+  colour.red = static_cast<unsigned short>(((rgb >> 16) & 0xFF) * 257);
+  colour.green = static_cast<unsigned short>(((rgb >> 8) & 0xFF) * 257);
+  colour.blue = static_cast<unsigned short>((rgb & 0xFF) * 257);
+  colour.flags = DoRed | DoGreen | DoBlue;
+  XAllocColor(display, DefaultColormap(display, DefaultScreen(display)), &colour);
+  return colour.pixel;
+}
