@@ -117,6 +117,28 @@ TEST_F(WindowGeometry, ContextIsCurrentAndASwapShowsTheBackBuffer) {
   EXPECT_EQ(wglGetCurrentContext(), nullptr);
 }
 
+TEST_F(WindowGeometry, AFormatNoServerOffersStillGetsTheNearestOne) {
+  OGLWINDOWSETTING(ARROW, "", GENERIC, "");
+  ASSERT_TRUE(CREATEOGLWINDOW("formats", 320, 200, 32, false));
+  PIXELFORMATDESCRIPTOR request{};
+  request.nSize = sizeof request;
+  request.nVersion = 1;
+  request.dwFlags = PFD_DOUBLEBUFFER;
+  request.cColorBits = 48;
+  request.cAlphaBits = 16;
+  request.cAccumBits = 128;
+  request.cDepthBits = 64;
+  request.cStencilBits = 32;
+  request.cAuxBuffers = 8;
+  const std::int32_t chosen = ChoosePixelFormat(DCWINDOW, &request);
+  EXPECT_GT(chosen, 0);
+  PIXELFORMATDESCRIPTOR format{};
+  const std::int32_t count = DescribePixelFormat(DCWINDOW, chosen, sizeof format, &format);
+  EXPECT_GE(count, chosen);
+  EXPECT_GT(format.cColorBits, 0);
+  DELETEOGLWINDOW();
+}
+
 TEST_F(WindowGeometry, GlCallsBeforeAnyContextAreHarmless) {
   OGLWINDOWSETTING(CROSS, "", GENERIC, "");
   EXPECT_EQ(OBJNULL, 0u);
