@@ -193,6 +193,25 @@ TEST_F(DemoEndToEnd, WindowedSceneDragTitleAndEscape) {
   ASSERT_EQ(std::sscanf(title.c_str(), "Corvane Gelva 2D demo - FPS [%d]", &fps), 1) << title;
   EXPECT_GT(fps, 0);
   EXPECT_EQ(title.back(), ']');
+  // The next report rewrites the title some five seconds later, even when the rate is the same.
+  const auto first_report = std::chrono::steady_clock::now();
+  Display* display = input.display();
+  XSelectInput(display, window, PropertyChangeMask);
+  const Atom wm_name = XInternAtom(display, "WM_NAME", False);
+  const bool refreshed = WaitUntil(8, [&] {
+    XEvent event;
+    while (XCheckTypedWindowEvent(display, window, PropertyNotify, &event))
+      if (event.xproperty.atom == wm_name) return true;
+    return false;
+  });
+  const double refresh_after =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - first_report).count();
+  XSelectInput(display, window, NoEventMask);
+  EXPECT_TRUE(refreshed) << "the title was not refreshed";
+  EXPECT_GT(refresh_after, 4.0);
+  EXPECT_LT(refresh_after, 6.5);
+  title = input.WindowName(window);
+  EXPECT_EQ(title.rfind("Corvane Gelva 2D demo - FPS [", 0), 0u) << title;
 
   input.KeyTap(XK_Escape);
   EXPECT_EQ(demo.WaitForExit(10), 0);
