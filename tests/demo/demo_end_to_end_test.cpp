@@ -66,7 +66,9 @@ class DemoEndToEnd : public ::testing::Test {
   Window Start(DemoProcess& demo, XTestInput& input, unsigned long answer_key) {
     (void)demo;
     if (input.display() == nullptr) return None;
-    if (input.WaitForWindowNamed("Video!") == None) return None;
+    const Window question = input.WaitForWindowNamed("Video!");
+    // The answer counts only once the box holds the keyboard focus.
+    if (question == None || !input.WaitForFocus(question)) return None;
     input.KeyTap(answer_key);
     return input.WaitForWindowNamed(kTitle);
   }

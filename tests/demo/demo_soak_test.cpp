@@ -52,7 +52,9 @@ TEST(DemoSoak, AMinuteOfRandomInputStaysCleanAndFlat) {
   DemoProcess demo(GELVA2D_DEMO_BINARY, log.c_str());
   XTestInput input;
   ASSERT_NE(input.display(), nullptr);
-  ASSERT_NE(input.WaitForWindowNamed("Video!"), static_cast<Window>(None));
+  const Window question = input.WaitForWindowNamed("Video!");
+  ASSERT_NE(question, static_cast<Window>(None));
+  ASSERT_TRUE(input.WaitForFocus(question));
   input.KeyTap(XK_n);
   ASSERT_NE(input.WaitForWindowNamed("Corvane Gelva 2D demo"), static_cast<Window>(None));
 

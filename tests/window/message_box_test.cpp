@@ -30,14 +30,7 @@ std::int32_t ShowAndAnswer(const char* text, const char* caption, UINT type, Ans
     XTestInput input;
     const Window box = input.WaitForWindowNamed(caption);
     if (box == None) return;
-    // Wait for the box to take the keyboard focus, as it does once it is shown.
-    for (int i = 0; i < 500; ++i) {
-      Window focus;
-      int revert;
-      XGetInputFocus(input.display(), &focus, &revert);
-      if (focus == box) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    input.WaitForFocus(box);
     answer(input, box);
   });
   const std::int32_t result = MessageBoxA(nullptr, text, caption, type);

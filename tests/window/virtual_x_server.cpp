@@ -87,6 +87,37 @@ VirtualXServer::~VirtualXServer() {
   Stop(server_);
 }
 
+namespace {
+
+// The window manager announces itself before it has finished starting, and a window mapped in
+// between can stay unmanaged and unmapped. A probe window that it frames shows it is ready.
+bool WindowManagerFramesNewWindows(const std::string& display_name) {
+  Display* display = XOpenDisplay(display_name.c_str());
+  if (display == nullptr) return false;
+  const Window root = DefaultRootWindow(display);
+  bool framed = false;
+  for (int attempt = 0; attempt < 20 && !framed; ++attempt) {
+    const Window probe = XCreateSimpleWindow(display, root, 0, 0, 10, 10, 0, 0, 0);
+    XMapWindow(display, probe);
+    XSync(display, False);
+    for (int i = 0; i < 25 && !framed; ++i) {
+      Window root_seen = None, parent = None, *children = nullptr;
+      unsigned int count = 0;
+      if (XQueryTree(display, probe, &root_seen, &parent, &children, &count) != 0) {
+        if (children != nullptr) XFree(children);
+        framed = parent != root;
+      }
+      if (!framed) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    XDestroyWindow(display, probe);
+    XSync(display, False);
+  }
+  XCloseDisplay(display);
+  return framed;
+}
+
+}  // namespace
+
 void VirtualXServer::StartWindowManager() {
   const std::string saved = getenv("DISPLAY") ? getenv("DISPLAY") : "";
   setenv("DISPLAY", display_.c_str(), 1);
@@ -95,6 +126,7 @@ void VirtualXServer::StartWindowManager() {
   for (int i = 0; i < 200 && !WindowManagerPresent(display_); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
   ASSERT_TRUE(WindowManagerPresent(display_)) << "openbox did not start";
+  ASSERT_TRUE(WindowManagerFramesNewWindows(display_)) << "openbox does not manage windows";
 }
 
 namespace {

@@ -92,6 +92,18 @@ Window XTestInput::WaitForWindowNamed(const std::string& name) {
   return None;
 }
 
+bool XTestInput::WaitForFocus(Window window) {
+  if (display_ == nullptr) return false;
+  for (int i = 0; i < 1000; ++i) {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    if (focus == window) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
 XTestInput::Geometry XTestInput::RootGeometry(Window window) {
   XWindowAttributes attributes{};
   XGetWindowAttributes(display_, window, &attributes);

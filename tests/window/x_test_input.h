@@ -31,6 +31,9 @@ class XTestInput {
   Window FindWindowNamed(const std::string& name);
   // Waits up to five seconds for such a window to be mapped; None when none appears.
   Window WaitForWindowNamed(const std::string& name);
+  // Waits up to five seconds for `window` to hold the keyboard focus, as a freshly shown
+  // message box takes it once its map is through; false when it never does.
+  bool WaitForFocus(Window window);
   // A window's outer position and size in root coordinates.
   struct Geometry {
     int x, y, width, height;
