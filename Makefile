@@ -2,6 +2,11 @@
 BUILD      := build
 ASAN_BUILD := build-asan
 CMAKE_ARGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Rebuilds of several checkouts share compiled objects when the machine has ccache.
+CCACHE     := $(shell command -v ccache 2>/dev/null)
+ifneq ($(CCACHE),)
+CMAKE_ARGS += -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE)
+endif
 
 .PHONY: all deps build asan-build test unit-test bench demo sim format clean
 
