@@ -8,7 +8,7 @@ ifneq ($(CCACHE),)
 CMAKE_ARGS += -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE)
 endif
 
-.PHONY: all deps build asan-build test unit-test bench demo sim format clean
+.PHONY: all deps build asan-build test unit-test bench demo sim soak format clean
 
 all: build
 
@@ -31,6 +31,13 @@ asan-build: deps $(ASAN_BUILD)/build.ninja
 # then the unit tests again under AddressSanitizer and UBSan.
 test: build asan-build
 	bash scripts/run-tests.sh $(BUILD) $(ASAN_BUILD)
+
+# The demo for an hour (SOAK_SECONDS) with random input under AddressSanitizer and UBSan, with its
+# resident memory sampled every ten seconds.
+SOAK_SECONDS := 3600
+soak: asan-build
+	GELVA2D_SOAK_SECONDS=$(SOAK_SECONDS) ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 $(ASAN_BUILD)/bin/test_demo_soak
 
 bench: build
 	bash scripts/run-benchmarks.sh $(BUILD)

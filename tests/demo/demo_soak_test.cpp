@@ -1,11 +1,14 @@
-// A minute of the demo under AddressSanitizer and UBSan with random drags and key presses: no
-// error, no leak at exit, and memory that stays flat once the demo runs.
+// The demo under AddressSanitizer and UBSan with random drags and key presses, for a minute or
+// for as long as GELVA2D_SOAK_SECONDS says: no error, no leak at exit, and memory that stays flat
+// once the demo runs.
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -29,6 +32,29 @@ long ResidentKilobytes(pid_t pid) {
   return -1;
 }
 
+// The soak's length: GELVA2D_SOAK_SECONDS when it holds a whole number of at least 20, else a
+// minute.
+double SoakSeconds() {
+  const char* text = std::getenv("GELVA2D_SOAK_SECONDS");
+  if (text == nullptr || *text == '\0') return 60.0;
+  char* end = nullptr;
+  const long seconds = std::strtol(text, &end, 10);
+  if (*end != '\0' || seconds < 20) {
+    ADD_FAILURE() << "GELVA2D_SOAK_SECONDS must be a whole number of seconds, at least 20: " << text;
+    return 60.0;
+  }
+  return static_cast<double>(seconds);
+}
+
+// The frame rate the demo last wrote into its title ("... - FPS [n]"), or -1 before the first
+// report.
+long TitleFramesPerSecond(XTestInput& input, Window window) {
+  const std::string title = input.WindowName(window);
+  const auto open = title.rfind("FPS [");
+  if (open == std::string::npos) return -1;
+  return std::strtol(title.c_str() + open + 5, nullptr, 10);
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path);
   std::stringstream text;
@@ -37,7 +63,8 @@ std::string ReadFile(const std::string& path) {
 }
 }  // namespace
 
-TEST(DemoSoak, AMinuteOfRandomInputStaysCleanAndFlat) {
+TEST(DemoSoak, RandomInputStaysCleanAndFlat) {
+  const double soak_seconds = SoakSeconds();
   VirtualXServer server("1920x1080x24");
   setenv("DISPLAY", server.display().c_str(), 1);
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
@@ -56,7 +83,8 @@ TEST(DemoSoak, AMinuteOfRandomInputStaysCleanAndFlat) {
   ASSERT_NE(question, static_cast<Window>(None));
   ASSERT_TRUE(input.WaitForFocus(question));
   input.KeyTap(XK_n);
-  ASSERT_NE(input.WaitForWindowNamed("Corvane Gelva 2D demo"), static_cast<Window>(None));
+  const Window demo_window = input.WaitForWindowNamed("Corvane Gelva 2D demo");
+  ASSERT_NE(demo_window, static_cast<Window>(None));
 
   std::mt19937 random(20261211);
   std::uniform_int_distribution<int> x_in_window(560, 1358), y_in_window(240, 839);
@@ -72,7 +100,11 @@ TEST(DemoSoak, AMinuteOfRandomInputStaysCleanAndFlat) {
   std::string rss_series;  // resident memory every ten seconds, for the record
   int next_sample = 0;
   bool button_down = false;
-  while (elapsed() < 60.0) {
+  long inputs_sent = 0;
+  // Frames drawn, estimated from the frame rates the title reports at each ten-second sample.
+  double frames_estimate = 0;
+  while (elapsed() < soak_seconds) {
+    ++inputs_sent;
     const int a = action(random);
     if (a < 5) {
       input.MoveTo(x_in_window(random), y_in_window(random));
@@ -90,7 +122,10 @@ TEST(DemoSoak, AMinuteOfRandomInputStaysCleanAndFlat) {
     ASSERT_TRUE(demo.Running()) << "the demo ended early:\n" << ReadFile(log);
     const long rss = ResidentKilobytes(demo.pid());
     if (elapsed() >= next_sample) {
-      rss_series += std::to_string(next_sample) + "s:" + std::to_string(rss) + "kB ";
+      const long fps = TitleFramesPerSecond(input, demo_window);
+      if (next_sample > 0 && fps > 0) frames_estimate += 10.0 * fps;
+      rss_series += std::to_string(next_sample) + "s:" + std::to_string(rss) + "kB/" +
+                    std::to_string(fps) + "fps ";
       next_sample += 10;
     }
     if (elapsed() >= 10.0) {
@@ -108,11 +143,15 @@ TEST(DemoSoak, AMinuteOfRandomInputStaysCleanAndFlat) {
   EXPECT_EQ(errors.find("LeakSanitizer"), std::string::npos) << errors;
   EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
 
-  std::printf("resident memory: %s; %ld kB at 10 s, at most %ld kB from then to 60 s\n",
-              rss_series.c_str(), rss_at_10s, rss_peak_after_10s);
+  std::printf("resident memory/title frame rate: %s\n", rss_series.c_str());
+  std::printf("%.0f s: %ld inputs sent, about %.0f frames drawn; %ld kB at 10 s, at most %ld kB "
+              "from then to the end\n",
+              soak_seconds, inputs_sent, frames_estimate, rss_at_10s, rss_peak_after_10s);
+  RecordProperty("inputs_sent", std::to_string(inputs_sent));
+  RecordProperty("frames_drawn_estimate", std::to_string(static_cast<long>(frames_estimate)));
   RecordProperty("rss_kb_at_10s", std::to_string(rss_at_10s));
-  RecordProperty("rss_kb_peak_10s_to_60s", std::to_string(rss_peak_after_10s));
+  RecordProperty("rss_kb_peak_after_10s", std::to_string(rss_peak_after_10s));
   ASSERT_GT(rss_at_10s, 0);
-  // Flat: no more than 8 MB of growth over fifty seconds, thousands of frames.
+  // Flat: no more than 8 MB of growth after the first ten seconds, however long the soak.
   EXPECT_LT(rss_peak_after_10s - rss_at_10s, 8192);
 }
