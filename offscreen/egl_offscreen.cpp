@@ -13,9 +13,13 @@ EGLSurface surface = EGL_NO_SURFACE;
 EGLContext context = EGL_NO_CONTEXT;
 
 bool Fail(std::string* error, const std::string& what) {
-  char code[16];
-  std::snprintf(code, sizeof code, "0x%04X", static_cast<unsigned>(eglGetError()));
-  *error = what + " (EGL error " + code + ")";
+  const EGLint code = eglGetError();
+  *error = what;
+  if (code != EGL_SUCCESS) {
+    char text[32];
+    std::snprintf(text, sizeof text, " (EGL error 0x%04X)", static_cast<unsigned>(code));
+    *error += text;
+  }
   CloseOffscreenGl();
   return false;
 }

@@ -66,25 +66,32 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  static PictureRun run;
+  PictureRun run;
   run.options = &options;
-  // Where the pictures go is checked before anything is drawn or printed.
+  // Drawing is set up first, so that a machine without a GL driver is told so before anything
+  // is made; then where the pictures go is checked before anything is printed.
+  std::string gl_error;
+  if (!OpenOffscreenScene(options.width, options.height, &gl_error)) {
+    std::fprintf(stderr, "gelva2d-sim: cannot draw off screen: %s\n", gl_error.c_str());
+    return 1;
+  }
+  run.pixels.assign(static_cast<std::size_t>(options.width) * options.height * 4, 0);
   if (!options.png_dir.empty()) {
     if (std::string e = OpenPngFrames(options.png_dir, options.width, options.height, run.png);
-        !e.empty())
-      return Fail(run, e);
+        !e.empty()) {
+      std::fprintf(stderr, "gelva2d-sim: %s\n", e.c_str());
+      CloseOffscreenScene();
+      return 1;
+    }
   }
   if (!options.gif_file.empty()) {
     if (std::string e = OpenGifAnimation(options.gif_file, options.width, options.height, run.gif);
         !e.empty()) {
       std::fprintf(stderr, "gelva2d-sim: %s\n", e.c_str());
+      CloseOffscreenScene();
       return 1;
     }
   }
-  std::string gl_error;
-  if (!OpenOffscreenScene(options.width, options.height, &gl_error))
-    return Fail(run, "cannot draw off screen: " + gl_error);
-  run.pixels.assign(static_cast<std::size_t>(options.width) * options.height * 4, 0);
 
   // After the drawing code's own set-up, which points the mouse spring at the real pointer.
   InstallScriptedMouse();
