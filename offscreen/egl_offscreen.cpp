@@ -37,15 +37,15 @@ bool HasExtension(const char* list, const char* name) {
 EGLDisplay OpenHeadlessDisplay() {
   const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
   if (HasExtension(client, "EGL_MESA_platform_surfaceless")) {
-    const EGLDisplay d = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA,
-                                               EGL_DEFAULT_DISPLAY, nullptr);
+    const EGLDisplay d =
+        eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     EGLint major = 0, minor = 0;
     if (d != EGL_NO_DISPLAY && eglInitialize(d, &major, &minor)) return d;
   }
   if (HasExtension(client, "EGL_EXT_device_enumeration") &&
       HasExtension(client, "EGL_EXT_platform_device")) {
-    auto query_devices = reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(
-        eglGetProcAddress("eglQueryDevicesEXT"));
+    auto query_devices =
+        reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
     EGLDeviceEXT devices[8];
     EGLint count = 0;
     if (query_devices != nullptr && query_devices(8, devices, &count)) {
@@ -63,12 +63,23 @@ EGLDisplay OpenHeadlessDisplay() {
 bool OpenOffscreenGl(int width, int height, std::string* error) {
   display = OpenHeadlessDisplay();
   if (display == EGL_NO_DISPLAY)
-    return Fail(error, "no EGL display without a window system (is Mesa's libegl-mesa0 installed?)");
+    return Fail(error,
+                "no EGL display without a window system (is Mesa's libegl-mesa0 installed?)");
   // The demo's window asks for 32-bit colour and depth: 8 bits per channel, and a depth buffer.
-  const EGLint config_attributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
-                                      EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                      EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8,
-                                      EGL_ALPHA_SIZE, 8, EGL_DEPTH_SIZE, 24,
+  const EGLint config_attributes[] = {EGL_SURFACE_TYPE,
+                                      EGL_PBUFFER_BIT,
+                                      EGL_RENDERABLE_TYPE,
+                                      EGL_OPENGL_BIT,
+                                      EGL_RED_SIZE,
+                                      8,
+                                      EGL_GREEN_SIZE,
+                                      8,
+                                      EGL_BLUE_SIZE,
+                                      8,
+                                      EGL_ALPHA_SIZE,
+                                      8,
+                                      EGL_DEPTH_SIZE,
+                                      24,
                                       EGL_NONE};
   EGLConfig config = nullptr;
   EGLint count = 0;

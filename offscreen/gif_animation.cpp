@@ -8,7 +8,7 @@
 
 namespace {
 constexpr std::uint32_t EMPTY_SLOT = 0xFFFFFFFFu;  // no 24-bit colour has this value
-constexpr std::size_t SLOT_COUNT = 1024;  // a power of two, well above 256 colours
+constexpr std::size_t SLOT_COUNT = 1024;           // a power of two, well above 256 colours
 
 std::string GifError(const GifAnimation& gif, int code) {
   return gif.file.final_path + ": cannot be written: " + GifErrorString(code);

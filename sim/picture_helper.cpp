@@ -14,8 +14,7 @@ void ExecPictureHelper(char** argv) {
   char self[4096];
   const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
   if (length <= 0) {
-    std::fprintf(stderr, "gelva2d-sim: cannot find its own executable: %s\n",
-                 std::strerror(errno));
+    std::fprintf(stderr, "gelva2d-sim: cannot find its own executable: %s\n", std::strerror(errno));
     return;
   }
   const std::string exe(self, static_cast<std::size_t>(length));

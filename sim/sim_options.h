@@ -15,9 +15,9 @@ struct SimOptions {
   long long every = 0;
   bool help = false;
   std::vector<DragPath> drags;  // in the order given, one after the other
-  std::string png_dir;   // empty: no PNG frames
-  std::string gif_file;  // empty: no animated GIF
-  int width = 800;       // picture size in pixels
+  std::string png_dir;          // empty: no PNG frames
+  std::string gif_file;         // empty: no animated GIF
+  int width = 800;              // picture size in pixels
   int height = 600;
 };
 

@@ -10,8 +10,7 @@
 
 struct SimFrameHooks {
   // Steps frame FRAME once; the scripted mouse for it is already in place.
-  void (*step)(GELVA2D_POLYGON (&bodies)[demo_scene::BODY_COUNT], long long frame,
-               void* context);
+  void (*step)(GELVA2D_POLYGON (&bodies)[demo_scene::BODY_COUNT], long long frame, void* context);
   // Called after the rows of a printed frame; NEXT_PRINTED is the frame printed after it, or 0
   // when it is the last. Returns an empty string, or a message that ends the run with exit 1.
   std::string (*printed)(long long frame, long long next_printed, void* context);

@@ -14,8 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const GL_AND_X_LIBRARIES[] = {
-    "libGL.so.1",  "libEGL.so.1",  "libOpenGL.so.0", "libGLX.so.0",     "libGLdispatch.so.0",
-    "libGLU.so.1", "libX11.so.6",  "libgbm.so.1",    "libpng16.so.16", "libgif.so.7"};
+    "libGL.so.1",  "libEGL.so.1", "libOpenGL.so.0", "libGLX.so.0",    "libGLdispatch.so.0",
+    "libGLU.so.1", "libX11.so.6", "libgbm.so.1",    "libpng16.so.16", "libgif.so.7"};
 
 TEST(NoGlDriver, TheRunnerLinksNoGlX11OrPictureLibrary) {
   const CommandResult ldd = RunCommand(std::string("ldd ") + GELVA2D_SIM_BINARY);

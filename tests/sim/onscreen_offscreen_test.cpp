@@ -51,9 +51,9 @@ TEST(OnScreenAndOffScreen, TheDemosFramesGiveTheSamePixels) {
   // Mesa's software renderer both times, even on a machine with a GPU.
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   ScratchDir scratch;
-  const CommandResult run =
-      RunCommand("LIBGL_ALWAYS_SOFTWARE=1 " + std::string(GELVA2D_SIM_BINARY) + " --frames 90 --every 30 --png " +
-                 scratch.path + " --drag '" + DRAG + "' > /dev/null");
+  const CommandResult run = RunCommand(
+      "LIBGL_ALWAYS_SOFTWARE=1 " + std::string(GELVA2D_SIM_BINARY) +
+      " --frames 90 --every 30 --png " + scratch.path + " --drag '" + DRAG + "' > /dev/null");
   ASSERT_EQ(run.exit_code, 0) << run.output;
 
   // The demo's start-up in a window of the picture's size, then its frames with the same
@@ -81,8 +81,8 @@ TEST(OnScreenAndOffScreen, TheDemosFramesGiveTheSamePixels) {
     if (frame % 30 != 0) continue;
     const Picture on_screen = ReadWindow();
     Picture off_screen;
-    ASSERT_TRUE(ReadPng(scratch.path + "/frame-0000" + std::to_string(frame) + ".png",
-                        off_screen, &error))
+    ASSERT_TRUE(
+        ReadPng(scratch.path + "/frame-0000" + std::to_string(frame) + ".png", off_screen, &error))
         << error;
     ASSERT_EQ(off_screen.width, W);
     ASSERT_EQ(off_screen.height, H);

@@ -112,14 +112,15 @@ TEST_P(PictureMatchesCsv, EachBodysColourIsCentredOnItsRingWithinTwoPixels) {
     EXPECT_EQ(frames_with_drag_line, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, PictureMatchesCsv,
-    ::testing::Values(CentroidCase{"Falling", "", "800x600", 240, 30, false},
-                      CentroidCase{"DraggedUpAndLeft", "40:-4,3;240:-8,5", "800x600", 240, 30,
-                                   true},
-                      CentroidCase{"SmallPictureDragged", "40:-4,3;240:-8,5", "400x300", 240, 60,
-                                   true}),
-    [](const ::testing::TestParamInfo<CentroidCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Frames, PictureMatchesCsv,
+                         ::testing::Values(CentroidCase{"Falling", "", "800x600", 240, 30, false},
+                                           CentroidCase{"DraggedUpAndLeft", "40:-4,3;240:-8,5",
+                                                        "800x600", 240, 30, true},
+                                           CentroidCase{"SmallPictureDragged", "40:-4,3;240:-8,5",
+                                                        "400x300", 240, 60, true}),
+                         [](const ::testing::TestParamInfo<CentroidCase>& info) {
+                           return info.param.name;
+                         });
 
 TEST(PictureRun, TheCsvIsTheSameWithAndWithoutPictures) {
   ScratchDir scratch;
@@ -138,8 +139,10 @@ TEST(PictureRun, TheGifLoopsAtTheDemosPaceWithThePngsExactPixels) {
   ScratchDir scratch;
   const std::string dir = scratch.path + "/frames", gif = scratch.path + "/run.gif";
   // Frames 9, 18, 27, 36 and the last, 40; 0.01111 s each.
-  const CommandResult run = RunSim("--frames 40 --every 9 --size 320x240 --drag '5:-4,3;40:-6,6'"
-                                   " --png " + dir + " --gif " + gif + " > /dev/null");
+  const CommandResult run = RunSim(
+      "--frames 40 --every 9 --size 320x240 --drag '5:-4,3;40:-6,6'"
+      " --png " +
+      dir + " --gif " + gif + " > /dev/null");
   ASSERT_EQ(run.exit_code, 0) << run.output;
   Animation animation;
   std::string error;
@@ -212,12 +215,11 @@ TEST_P(BadPictureArguments, GiveAClearMessageAnExitCodeAndNoFileUnderTheFinalNam
   ScratchDir scratch;
   std::ofstream(scratch.path + "/plain-file") << "not a directory";
   fs::create_directories(scratch.path + "/frames/frame-000003.png");  // in the way of a frame
-  fs::create_directories(scratch.path + "/taken.gif");                 // in the way of a GIF
+  fs::create_directories(scratch.path + "/taken.gif");                // in the way of a GIF
   const CommandResult run = RunSim("--frames 3 " + Expand(c.args, scratch.path));
   EXPECT_EQ(run.exit_code, c.exit_code) << run.output;
   EXPECT_NE(run.output.find("gelva2d-sim: "), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find(Expand(c.message_part, scratch.path)), std::string::npos)
-      << run.output;
+  EXPECT_NE(run.output.find(Expand(c.message_part, scratch.path)), std::string::npos) << run.output;
   // Nothing half written: no temporary file left, and the obstacles are still directories.
   for (const auto& entry : fs::recursive_directory_iterator(scratch.path))
     EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
@@ -233,7 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "from 1 to 8192, not '99999x99999'"},
         BadPlaceCase{"FileWhereADirectoryIsNeeded", "--png SCRATCH/plain-file", 1,
                      "SCRATCH/plain-file"},
-        BadPlaceCase{"UnderAFile", "--png SCRATCH/plain-file/frames", 1, "cannot make the directory"},
+        BadPlaceCase{"UnderAFile", "--png SCRATCH/plain-file/frames", 1,
+                     "cannot make the directory"},
         BadPlaceCase{"UnwritableDirectory", "--png /proc/gelva2d-frames", 1,
                      "/proc/gelva2d-frames"},
         BadPlaceCase{"UnwritableGifPlace", "--gif /proc/gelva2d.gif", 1, "/proc/gelva2d.gif"},
@@ -259,9 +262,9 @@ namespace {
 TEST(PictureRun, WithoutAnEglDriverItSaysSoAndMakesNothing) {
   ScratchDir scratch;
   // glvnd then finds no EGL vendor library at all.
-  const CommandResult run = RunCommand(
-      "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent/egl.json " + std::string(GELVA2D_SIM_BINARY) +
-      " --frames 3 --png " + scratch.path + "/frames --gif " + scratch.path + "/a.gif");
+  const CommandResult run = RunCommand("__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent/egl.json " +
+                                       std::string(GELVA2D_SIM_BINARY) + " --frames 3 --png " +
+                                       scratch.path + "/frames --gif " + scratch.path + "/a.gif");
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_NE(run.output.find("gelva2d-sim: cannot draw off screen: no EGL display"),
             std::string::npos)
