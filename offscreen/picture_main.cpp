@@ -46,9 +46,10 @@ std::string WritePictures(long long frame, long long next_printed, void* context
   return "";
 }
 
+// Reports ERROR (unless empty), removes an unfinished GIF and closes the GL picture.
 int Fail(PictureRun& run, const std::string& error) {
-  std::fprintf(stderr, "gelva2d-sim: %s\n", error.c_str());
-  if (!run.options->gif_file.empty()) AbandonGifAnimation(run.gif);
+  if (!error.empty()) std::fprintf(stderr, "gelva2d-sim: %s\n", error.c_str());
+  AbandonGifAnimation(run.gif);
   CloseOffscreenScene();
   return 1;
 }
@@ -78,29 +79,19 @@ int main(int argc, char** argv) {
   run.pixels.assign(static_cast<std::size_t>(options.width) * options.height * 4, 0);
   if (!options.png_dir.empty()) {
     if (std::string e = OpenPngFrames(options.png_dir, options.width, options.height, run.png);
-        !e.empty()) {
-      std::fprintf(stderr, "gelva2d-sim: %s\n", e.c_str());
-      CloseOffscreenScene();
-      return 1;
-    }
+        !e.empty())
+      return Fail(run, e);
   }
   if (!options.gif_file.empty()) {
     if (std::string e = OpenGifAnimation(options.gif_file, options.width, options.height, run.gif);
-        !e.empty()) {
-      std::fprintf(stderr, "gelva2d-sim: %s\n", e.c_str());
-      CloseOffscreenScene();
-      return 1;
-    }
+        !e.empty())
+      return Fail(run, e);
   }
 
   // After the drawing code's own set-up, which points the mouse spring at the real pointer.
   InstallScriptedMouse();
-  const int status = RunSimulation(options, POLY, {&DrawFrame, &WritePictures, &run});
-  if (status != 0) {
-    if (!options.gif_file.empty()) AbandonGifAnimation(run.gif);
-    CloseOffscreenScene();
-    return status;
-  }
+  // RunSimulation has reported its own failure.
+  if (RunSimulation(options, POLY, {&DrawFrame, &WritePictures, &run}) != 0) return Fail(run, "");
   if (!options.gif_file.empty()) {
     if (std::string e = FinishGifAnimation(run.gif); !e.empty()) return Fail(run, e);
   }
