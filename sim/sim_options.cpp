@@ -30,7 +30,7 @@ const char* const SIM_USAGE =
     "               six digits), the scene as the demo draws it; DIR is created if missing\n"
     "  --gif FILE   write the printed frames as a looping animated GIF at the demo's pace:\n"
     "               one picture every K frames of 0.01111 s (--every 3 is about real time;\n"
-    "               viewers slow down pictures shown for less than 0.02 s)\n"
+    "               each picture stays at least 0.02 s, the least viewers honour)\n"
     "  --size WxH   picture size in pixels for --png and --gif, each side 1 to 8192\n"
     "               (default: 800x600, the demo's window)\n"
     "  --help       show this text\n"
