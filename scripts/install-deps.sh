@@ -10,6 +10,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # OpenGL 1.1 + GLU (libglvnd + Mesa software renderer), X11 and its extensions
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri libglx-mesa0
+  # off-screen pictures of gelva2d-sim: desktop GL through EGL on Mesa without X, PNG and GIF
+  libopengl-dev libegl-dev libegl-mesa0 libpng-dev libgif-dev
   libx11-dev libxext-dev libxtst-dev libxft-dev
   # the message box and status bar draw UTF-8 text with this scalable font
   fonts-dejavu-core

@@ -1,24 +1,16 @@
-// gelva2d-sim: the demo's soft-body world, stepped without drawing, printed as CSV.
+// gelva2d-sim: the demo's soft-body world, stepped without drawing, printed as CSV. Pictures
+// (--png, --gif) are drawn by a helper program, so that this one needs no GL driver.
 
 #include <cstdio>
 
 #include "sim/demo_scene.h"
+#include "sim/picture_helper.h"
 #include "sim/scripted_mouse.h"
 #include "sim/sim_options.h"
+#include "sim/sim_run.h"
 
 namespace {
 GELVA2D_POLYGON POLY[demo_scene::BODY_COUNT];
-
-void PrintBodies(long long frame) {
-  for (int b = 0; b < demo_scene::BODY_COUNT; ++b) {
-    const GELVA2D_BODY& body = POLY[b].BODY;
-    for (int i = 1; i <= body.NUMPOINTS; ++i) {
-      const GELVA2D_POINT& p = body.POINTS[i];
-      std::printf("%lld,%d,%d,%.9g,%.9g,%.9g,%.9g\n", frame, b, i, p.POS.X, p.POS.Y, p.VEL.X,
-                  p.VEL.Y);
-    }
-  }
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -32,19 +24,14 @@ int main(int argc, char** argv) {
     std::fputs(SIM_USAGE, stdout);
     return 0;
   }
+  if (WantsPictures(options)) {
+    ExecPictureHelper(argv);
+    return 1;
+  }
 
   demo_scene::Build(POLY);
   // The first body's mouse spring runs every frame, as in the demo; without --drag the button
   // is never held, so it only keeps choosing the point nearest its anchor.
   InstallScriptedMouse();
-  std::puts("frame,body,point,x,y,vx,vy");
-  for (long long frame = 1; frame <= options.frames; ++frame) {
-    StepFrameWithScriptedMouse(POLY, options.drags, frame);
-    if (frame % options.every == 0 || frame == options.frames) PrintBodies(frame);
-  }
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::perror("gelva2d-sim: writing the output");
-    return 1;
-  }
-  return 0;
+  return RunSimulation(options, POLY, {&StepWithoutDrawing, nullptr, nullptr});
 }

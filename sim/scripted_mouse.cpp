@@ -22,10 +22,18 @@ void InstallScriptedMouse() {
   MOUSESPRINGUNPROJECT = &ScriptedMouseInWorld;
 }
 
-void StepFrameWithScriptedMouse(GELVA2D_POLYGON (&bodies)[demo_scene::BODY_COUNT],
-                                const std::vector<DragPath>& drags, long long frame) {
+void SetScriptedMouse(const std::vector<DragPath>& drags, long long frame) {
   const ScriptedMouse mouse = MouseBeforeFrame(drags, frame);
   LEFTMOUSEDOWN = mouse.button_down;
   scripted_world_mouse = {mouse.x, mouse.y, 0.0f};
+}
+
+void StepSceneWithScriptedMouse(GELVA2D_POLYGON (&bodies)[demo_scene::BODY_COUNT]) {
   demo_scene::StepFrame(bodies, &RunMouseSpring);
+}
+
+void StepFrameWithScriptedMouse(GELVA2D_POLYGON (&bodies)[demo_scene::BODY_COUNT],
+                                const std::vector<DragPath>& drags, long long frame) {
+  SetScriptedMouse(drags, frame);
+  StepSceneWithScriptedMouse(bodies);
 }

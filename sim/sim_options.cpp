@@ -5,7 +5,8 @@
 #include <cstring>
 
 const char* const SIM_USAGE =
-    "Usage: gelva2d-sim --frames N [--every K] [--drag PATH]...\n"
+    "Usage: gelva2d-sim --frames N [--every K] [--drag PATH]... [--png DIR] [--gif FILE]\n"
+    "                   [--size WxH]\n"
     "\n"
     "Runs the demo's soft-body world without drawing it: the yellow body at (-4, 3), the\n"
     "orange body at (4, 1.5) and the immovable green body at (7, -2), in the box from\n"
@@ -25,10 +26,20 @@ const char* const SIM_USAGE =
     "               last frame. As in the demo, the grabbed point is the one nearest where\n"
     "               the previous drag ended (the origin at first), it follows the mouse one\n"
     "               frame behind and settles about 2.2 world units from it.\n"
+    "  --png DIR    after each printed frame also write DIR/frame-NNNNNN.png (frame number,\n"
+    "               six digits), the scene as the demo draws it; DIR is created if missing\n"
+    "  --gif FILE   write the printed frames as a looping animated GIF at the demo's pace:\n"
+    "               one picture every K frames of 0.01111 s (--every 3 is about real time;\n"
+    "               each picture stays at least 0.02 s, the least viewers honour)\n"
+    "  --size WxH   picture size in pixels for --png and --gif, each side 1 to 8192\n"
+    "               (default: 800x600, the demo's window)\n"
     "  --help       show this text\n"
     "\n"
     "Output: CSV on standard output with the header frame,body,point,x,y,vx,vy and one row\n"
-    "for every point 1 to NUMPOINTS of bodies 0, 1 and 2 at each printed frame.\n";
+    "for every point 1 to NUMPOINTS of bodies 0, 1 and 2 at each printed frame.\n"
+    "Pictures are drawn off screen through EGL (no X display needed); files appear under\n"
+    "their final names only when complete. Exit status: 0 done, 1 a file could not be\n"
+    "written or nothing could be drawn, 2 bad arguments.\n";
 
 namespace {
 constexpr long long MAX_FRAMES = 1000000000LL;
@@ -44,10 +55,30 @@ bool ParseCount(const char* text, long long& value) {
   value = parsed;
   return true;
 }
+
+// WxH, two whole numbers from 1 to MAX_PICTURE_SIDE.
+bool ParseSize(const char* text, int& width, int& height) {
+  const char* x = std::strchr(text, 'x');
+  if (x == nullptr) return false;
+  const std::string w(text, x), h(x + 1);
+  long long parsed_w = 0, parsed_h = 0;
+  if (w.size() > 5 || h.size() > 5 || !ParseCount(w.c_str(), parsed_w) ||
+      !ParseCount(h.c_str(), parsed_h))
+    return false;
+  if (parsed_w < 1 || parsed_h < 1 || parsed_w > MAX_PICTURE_SIDE || parsed_h > MAX_PICTURE_SIDE)
+    return false;
+  width = static_cast<int>(parsed_w);
+  height = static_cast<int>(parsed_h);
+  return true;
+}
 }  // namespace
 
+bool WantsPictures(const SimOptions& options) {
+  return !options.png_dir.empty() || !options.gif_file.empty();
+}
+
 std::string ParseSimOptions(int argc, const char* const* argv, SimOptions& options) {
-  bool have_frames = false, have_every = false;
+  bool have_frames = false, have_every = false, have_size = false;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
@@ -57,9 +88,26 @@ std::string ParseSimOptions(int argc, const char* const* argv, SimOptions& optio
     const bool is_frames = std::strcmp(arg, "--frames") == 0;
     const bool is_every = std::strcmp(arg, "--every") == 0;
     const bool is_drag = std::strcmp(arg, "--drag") == 0;
-    if (!is_frames && !is_every && !is_drag) return std::string("unknown argument '") + arg + "'";
+    const bool is_png = std::strcmp(arg, "--png") == 0;
+    const bool is_gif = std::strcmp(arg, "--gif") == 0;
+    const bool is_size = std::strcmp(arg, "--size") == 0;
+    if (!is_frames && !is_every && !is_drag && !is_png && !is_gif && !is_size)
+      return std::string("unknown argument '") + arg + "'";
     if (i + 1 >= argc) return std::string(arg) + " needs a value";
     const char* value = argv[++i];
+    if (is_png || is_gif) {
+      if (*value == '\0')
+        return std::string(arg) + (is_png ? " needs a directory name" : " needs a file name");
+      (is_png ? options.png_dir : options.gif_file) = value;
+      continue;
+    }
+    if (is_size) {
+      if (!ParseSize(value, options.width, options.height))
+        return std::string("--size needs WxH, two whole numbers from 1 to ") +
+               std::to_string(MAX_PICTURE_SIDE) + ", not '" + value + "'";
+      have_size = true;
+      continue;
+    }
     if (is_drag) {
       DragPath path;
       const std::string error = ParseDragPath(value, path);
@@ -81,6 +129,9 @@ std::string ParseSimOptions(int argc, const char* const* argv, SimOptions& optio
     }
   }
   if (!have_frames) return "--frames is required";
+  if (have_size && !WantsPictures(options)) return "--size is used only with --png or --gif";
+  if (!options.gif_file.empty() && options.frames == 0)
+    return "--gif needs at least one frame to show (--frames 1 or more)";
   if (std::string error = CheckDragOrder(options.drags); !error.empty()) return error;
   if (!have_every) options.every = options.frames > 0 ? options.frames : 1;
   return "";

@@ -6,12 +6,23 @@
 
 #include "sim/drag_script.h"
 
+// Largest picture side accepted by --size: 8192 x 8192 RGBA is 256 MiB, well beyond any use
+// of these pictures and within what the software renderer can allocate.
+constexpr int MAX_PICTURE_SIDE = 8192;
+
 struct SimOptions {
   long long frames = 0;
   long long every = 0;
   bool help = false;
   std::vector<DragPath> drags;  // in the order given, one after the other
+  std::string png_dir;          // empty: no PNG frames
+  std::string gif_file;         // empty: no animated GIF
+  int width = 800;              // picture size in pixels
+  int height = 600;
 };
+
+// True when the run draws pictures and so needs a GL driver.
+bool WantsPictures(const SimOptions& options);
 
 // Parses argv[1..argc-1]. Returns an empty string on success, otherwise a message for the user.
 std::string ParseSimOptions(int argc, const char* const* argv, SimOptions& options);

@@ -49,3 +49,41 @@ TEST(SimOptions, ParsesValidAndRejectsInvalidArguments) {
   EXPECT_EQ(Parse({{"--help"}, "", 0, 0}, help), "");
   EXPECT_TRUE(help.help);
 }
+
+TEST(SimOptions, PictureOptions) {
+  struct PictureCase {
+    std::vector<const char*> args;
+    const char* error_part;  // "" for success
+    int width, height;
+    bool pictures;
+  };
+  const PictureCase cases[] = {
+      {{"--frames", "9"}, "", 800, 600, false},
+      {{"--frames", "9", "--png", "out"}, "", 800, 600, true},
+      {{"--frames", "9", "--gif", "a.gif", "--size", "320x240"}, "", 320, 240, true},
+      {{"--frames", "9", "--png", "o", "--size", "8192x1"}, "", 8192, 1, true},
+      {{"--frames", "9", "--png", "o", "--size", "0x0"}, "--size needs WxH", 0, 0, false},
+      {{"--frames", "9", "--png", "o", "--size", "99999x99999"}, "from 1 to 8192", 0, 0, false},
+      {{"--frames", "9", "--png", "o", "--size", "8193x600"}, "not '8193x600'", 0, 0, false},
+      {{"--frames", "9", "--png", "o", "--size", "800"}, "--size needs WxH", 0, 0, false},
+      {{"--frames", "9", "--png", "o", "--size", "800x-6"}, "--size needs WxH", 0, 0, false},
+      {{"--frames", "9", "--png", "o", "--size", "x600"}, "--size needs WxH", 0, 0, false},
+      {{"--frames", "9", "--size", "320x240"}, "only with --png or --gif", 0, 0, false},
+      {{"--frames", "9", "--png", ""}, "--png needs a directory name", 0, 0, false},
+      {{"--frames", "9", "--gif", ""}, "--gif needs a file name", 0, 0, false},
+      {{"--frames", "9", "--gif"}, "--gif needs a value", 0, 0, false},
+      {{"--frames", "0", "--gif", "a.gif"}, "at least one frame", 0, 0, false},
+  };
+  for (const PictureCase& c : cases) {
+    SimOptions options;
+    const std::string error = Parse({c.args, "", 0, 0}, options);
+    if (*c.error_part == '\0') {
+      EXPECT_EQ(error, "") << c.args.back();
+      EXPECT_EQ(options.width, c.width);
+      EXPECT_EQ(options.height, c.height);
+      EXPECT_EQ(WantsPictures(options), c.pictures);
+    } else {
+      EXPECT_NE(error.find(c.error_part), std::string::npos) << "got: " << error;
+    }
+  }
+}

@@ -1,0 +1,52 @@
+#include "sim/sim_run.h"
+
+#include <cstdio>
+
+#include "sim/scripted_mouse.h"
+
+namespace {
+void PrintBodies(const GELVA2D_POLYGON (&bodies)[demo_scene::BODY_COUNT], long long frame) {
+  for (int b = 0; b < demo_scene::BODY_COUNT; ++b) {
+    const GELVA2D_BODY& body = bodies[b].BODY;
+    for (int i = 1; i <= body.NUMPOINTS; ++i) {
+      const GELVA2D_POINT& p = body.POINTS[i];
+      std::printf("%lld,%d,%d,%.9g,%.9g,%.9g,%.9g\n", frame, b, i, p.POS.X, p.POS.Y, p.VEL.X,
+                  p.VEL.Y);
+    }
+  }
+}
+}  // namespace
+
+void StepWithoutDrawing(GELVA2D_POLYGON (&bodies)[demo_scene::BODY_COUNT], long long /*frame*/,
+                        void* /*context*/) {
+  StepSceneWithScriptedMouse(bodies);
+}
+
+long long NextPrintedFrame(const SimOptions& options, long long frame) {
+  if (frame >= options.frames) return 0;
+  const long long next = (frame / options.every + 1) * options.every;
+  return next < options.frames ? next : options.frames;
+}
+
+int RunSimulation(const SimOptions& options, GELVA2D_POLYGON (&bodies)[demo_scene::BODY_COUNT],
+                  const SimFrameHooks& hooks) {
+  std::puts("frame,body,point,x,y,vx,vy");
+  for (long long frame = 1; frame <= options.frames; ++frame) {
+    SetScriptedMouse(options.drags, frame);
+    hooks.step(bodies, frame, hooks.context);
+    if (frame % options.every != 0 && frame != options.frames) continue;
+    PrintBodies(bodies, frame);
+    if (hooks.printed == nullptr) continue;
+    const std::string error = hooks.printed(frame, NextPrintedFrame(options, frame), hooks.context);
+    if (!error.empty()) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "gelva2d-sim: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::perror("gelva2d-sim: writing the output");
+    return 1;
+  }
+  return 0;
+}
