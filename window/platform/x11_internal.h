@@ -9,8 +9,9 @@
 #include "window/platform/types.h"
 #include "window/platform/window_class.h"
 
-// Shared between the platform's .cpp files only: the functions are not exported from the
-// shared library. (The records stay outside, as types.h declares them with default visibility.)
+// Shared between the platform's .cpp files only: not exported from the shared library.
+// FrameExtents and PlatformWindow stay outside: types.h declares PlatformWindow with default
+// visibility, and its fields may not have hidden types.
 #pragma GCC visibility push(hidden)
 
 // The one connection to the X server, opened on first use; null when no display can be opened.
