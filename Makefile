@@ -1,6 +1,9 @@
 # Entry points: `make demo` and `make test` do all the set-up on a fresh Debian machine.
 BUILD      := build
 ASAN_BUILD := build-asan
+# The Debian package is built apart: shared libraries, installed under /usr.
+PACKAGE_BUILD := build-package
+PREFIX     ?= /usr/local
 CMAKE_ARGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Rebuilds of several checkouts share compiled objects when the machine has ccache.
 CCACHE     := $(shell command -v ccache 2>/dev/null)
@@ -8,7 +11,7 @@ ifneq ($(CCACHE),)
 CMAKE_ARGS += -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE)
 endif
 
-.PHONY: all deps build asan-build test unit-test bench demo sim soak format clean
+.PHONY: all deps build asan-build test unit-test bench demo sim soak install package format clean
 
 all: build
 
@@ -48,8 +51,20 @@ demo: build
 sim: build
 	$(BUILD)/bin/gelva2d-sim --frames 600 --every 100
 
+# Libraries (static), headers, programs, CMake package and pkg-config files under PREFIX.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A .deb in build-package/ whose Depends come from dpkg-shlibdeps.
+package: deps
+	cmake -S . -B $(PACKAGE_BUILD) $(CMAKE_ARGS) -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
+	  -DCMAKE_INSTALL_PREFIX=/usr -DGELVA2D_TESTS=OFF -DGELVA2D_BENCHMARKS=OFF
+	cmake --build $(PACKAGE_BUILD)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+	@ls $(PACKAGE_BUILD)/*.deb
+
 format:
 	find . -path ./build -prune -o -path './build-*' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(PACKAGE_BUILD)

@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   g++ make cmake ninja-build pkg-config
+  # the Debian package (make package): ELF detection and dpkg-shlibdeps
+  file dpkg-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # OpenGL 1.1 + GLU (libglvnd + Mesa software renderer), X11 and its extensions

@@ -9,6 +9,11 @@
 #include "window/platform/types.h"
 #include "window/platform/window_class.h"
 
+// Shared between the platform's .cpp files only: not exported from the shared library.
+// FrameExtents and PlatformWindow stay outside: types.h declares PlatformWindow with default
+// visibility, and its fields may not have hidden types.
+#pragma GCC visibility push(hidden)
+
 // The one connection to the X server, opened on first use; null when no display can be opened.
 Display* PlatformDisplay();
 
@@ -30,6 +35,8 @@ struct PlatformDeviceContext {
   HWND window;
   std::int32_t pixel_format;  // 0 until SetPixelFormat
 };
+
+#pragma GCC visibility pop
 
 // What the window manager adds around a top-level window, in pixels.
 struct FrameExtents {
@@ -55,6 +62,8 @@ struct PlatformWindow {
   PlatformDeviceContext dc;
   StatusBarState* status_bar;  // set for status bars only
 };
+
+#pragma GCC visibility push(hidden)
 
 // A fresh zeroed record in the window table; null when the table is full.
 HWND NewWindowRecord();
@@ -99,3 +108,5 @@ void SetStandardIcon(Window xid);
 // Status bar painting and resizing with its parent.
 void PaintStatusBar(HWND status_bar);
 void FitStatusBarToParent(HWND status_bar);
+
+#pragma GCC visibility pop

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+// Shared between the platform's .cpp files only: not exported from the shared library.
+#pragma GCC visibility push(hidden)
+
 // The pixel value of an RGB colour in the screen's default colour map.
 unsigned long SolidPixel(Display* display, unsigned long rgb);
 
@@ -16,3 +19,5 @@ void DrawText(XftDraw* draw, std::int32_t x, std::int32_t y, const char* text, s
               unsigned long rgb);
 // The advance width of UTF-8 text in pixels.
 std::int32_t TextWidth(const char* text, std::size_t length);
+
+#pragma GCC visibility pop
