@@ -66,30 +66,18 @@ SpringCorners CornersOf(const GELVA2D_BODY& body, int spring) {
   return corners;
 }
 
-constexpr float INF = std::numeric_limits<float>::infinity();
-// A box that overlaps every other: where a NaN coordinate defeats the comparisons, the segments
-// are tested as the plain loop tests them.
-constexpr Box EVERYWHERE = {-INF, -INF, INF, INF};
+Box BoxAround(const SpringCorners& c) {
+  const TGLVECTOR* p = c.corner;
+  return {std::min(std::min(p[0].X, p[1].X), std::min(p[2].X, p[3].X)),
+          std::min(std::min(p[0].Y, p[1].Y), std::min(p[2].Y, p[3].Y)),
+          std::max(std::max(p[0].X, p[1].X), std::max(p[2].X, p[3].X)),
+          std::max(std::max(p[0].Y, p[1].Y), std::max(p[2].Y, p[3].Y))};
+}
 
-// Grows a box (started empty: +INF minima, -INF maxima) by a point; notes NaN coordinates,
-// which the comparisons skip.
-struct BoxBuilder {
-  Box box = {INF, INF, -INF, -INF};
-  bool nan = false;
-
-  void Add(const TGLVECTOR& p) {
-    box.min_x = p.X < box.min_x ? p.X : box.min_x;
-    box.min_y = p.Y < box.min_y ? p.Y : box.min_y;
-    box.max_x = p.X > box.max_x ? p.X : box.max_x;
-    box.max_y = p.Y > box.max_y ? p.Y : box.max_y;
-    nan |= (p.X != p.X) | (p.Y != p.Y);
-  }
-  Box Result() const { return nan ? EVERYWHERE : box; }
-};
-
-// A box around every corner of the tested springs, found from the points alone: when each
-// tested spring's ends lie among points 1 to NUMPOINTS - 1, so do the mirrored corners, and the
-// box of those points holds them all. False when some spring reaches elsewhere.
+// A box around every corner of the tested springs (1 to NUMPOINTS - 2), found from the points
+// alone: when each tested spring's ends lie among points 1 to NUMPOINTS - 1, so do the mirrored
+// corners, and the box of those points holds them all. False when some spring reaches
+// elsewhere, or when a coordinate is NaN, which would defeat every comparison of boxes.
 bool BoxOfRing(const GELVA2D_BODY& body, Box& box) {
   const int last = body.NUMPOINTS - 1;
   if (last > GELVA2D_MAXPOINTS) return false;
@@ -97,33 +85,36 @@ bool BoxOfRing(const GELVA2D_BODY& body, Box& box) {
     const GELVA2D_SPRING& s = body.SPRINGS[k];
     if (s.I < 1 || s.I > last || s.J < 1 || s.J > last) return false;
   }
-  BoxBuilder builder;
-  for (int i = 1; i <= last; ++i) builder.Add(body.POINTS[i].POS);
-  box = builder.Result();
-  return true;
+  constexpr float INF = std::numeric_limits<float>::infinity();
+  box = {INF, INF, -INF, -INF};
+  bool nan = false;
+  for (int i = 1; i <= last; ++i) {
+    const TGLVECTOR& p = body.POINTS[i].POS;
+    box.min_x = std::min(box.min_x, p.X);
+    box.min_y = std::min(box.min_y, p.Y);
+    box.max_x = std::max(box.max_x, p.X);
+    box.max_y = std::max(box.max_y, p.Y);
+    nan |= std::isnan(p.X) | std::isnan(p.Y);
+  }
+  return !nan;
 }
 
-// The springs a collision test walks (1 to NUMPOINTS - 2), their corners and boxes, and the box
-// around them all. Lives on the stack of one test: no allocation.
-struct TestedSprings {
+// The second body's springs whose boxes meet the first body's box, with their corners and
+// boxes, in ascending order. Lives on the stack of one test: no allocation.
+struct CandidateSprings {
   int count;
   SpringCorners corners[GELVA2D_MAXPOINTS];
   Box boxes[GELVA2D_MAXPOINTS];
-  Box all;
 };
 
-void Gather(const GELVA2D_BODY& body, TestedSprings& out) {
-  out.count = body.NUMPOINTS - 2;
-  BoxBuilder all;
-  for (int k = 0; k < out.count; ++k) {
-    out.corners[k] = CornersOf(body, k + 1);
-    BoxBuilder spring;
-    for (const TGLVECTOR& p : out.corners[k].corner) spring.Add(p);
-    out.boxes[k] = spring.Result();
-    all.Add({out.boxes[k].min_x, out.boxes[k].min_y, 0.0f});
-    all.Add({out.boxes[k].max_x, out.boxes[k].max_y, 0.0f});
+void GatherCandidates(const GELVA2D_BODY& body, const Box& reach, CandidateSprings& out) {
+  out.count = 0;
+  for (int m = 1; m <= body.NUMPOINTS - 2; ++m) {
+    SpringCorners& corners = out.corners[out.count];
+    corners = CornersOf(body, m);
+    out.boxes[out.count] = BoxAround(corners);
+    if (!Apart(out.boxes[out.count], reach)) ++out.count;
   }
-  out.all = all.Result();
 }
 
 void RecordCrossingOf(const TGLVECTOR& P1, const TGLVECTOR& P2, const TGLVECTOR& P3,
@@ -131,6 +122,54 @@ void RecordCrossingOf(const TGLVECTOR& P1, const TGLVECTOR& P2, const TGLVECTOR&
   using namespace segment_intersection;
   const float D = Denominator(P1, P2, P3, P4);
   RecordCrossing(P1, P2, PositionAlongFirst(P1, P3, P4, D));
+}
+
+// The segment pairs of one spring pair in the plain loop's order; records the crossing of the
+// first that hits.
+bool PairHits(const SpringCorners& first, const SpringCorners& second, const ModeEdges& mode) {
+  for (const EdgeCorners& s : SECOND_BODY_EDGES) {
+    const TGLVECTOR& P3 = second.corner[s.from];
+    const TGLVECTOR& P4 = second.corner[s.to];
+    for (int f = 0; f < mode.count; ++f) {
+      const TGLVECTOR& P1 = first.corner[mode.edges[f].from];
+      const TGLVECTOR& P2 = first.corner[mode.edges[f].to];
+      if (segment_intersection::Intersect(P1, P2, P3, P4)) {
+        RecordCrossingOf(P1, P2, P3, P4);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// The spring pairs in the plain loop's order, testing only those whose boxes overlap: RING1
+// and RING2 hold every corner of their bodies, so a spring whose box is apart from the other
+// body's ring box cannot hit.
+bool FirstHitOfOverlappingPairs(const GELVA2D_BODY& BODY1, const Box& ring1,
+                                const GELVA2D_BODY& BODY2, const Box& ring2,
+                                const ModeEdges& mode) {
+  CandidateSprings second;
+  GatherCandidates(BODY2, ring1, second);
+  if (second.count == 0) return false;
+  for (int k = 1; k <= BODY1.NUMPOINTS - 2; ++k) {
+    const SpringCorners first = CornersOf(BODY1, k);
+    const Box box = BoxAround(first);
+    if (Apart(box, ring2)) continue;
+    for (int c = 0; c < second.count; ++c)
+      if (!Apart(box, second.boxes[c]) && PairHits(first, second.corners[c], mode)) return true;
+  }
+  return false;
+}
+
+// Every spring pair in the plain loop's order, for bodies no box can describe.
+bool FirstHitOfAllPairs(const GELVA2D_BODY& BODY1, const GELVA2D_BODY& BODY2,
+                        const ModeEdges& mode) {
+  for (int k = 1; k <= BODY1.NUMPOINTS - 2; ++k) {
+    const SpringCorners first = CornersOf(BODY1, k);
+    for (int m = 1; m <= BODY2.NUMPOINTS - 2; ++m)
+      if (PairHits(first, CornersOf(BODY2, m), mode)) return true;
+  }
+  return false;
 }
 
 // After a test without a hit, INTERSECTIONPOINT_ holds what the last segment pair in test order
@@ -156,40 +195,6 @@ void RecordLastCrossing(const GELVA2D_BODY& BODY1, const GELVA2D_BODY& BODY2,
       }
     }
   }
-}
-
-// The spring pairs in the plain loop's order, calling the segment test only where the springs'
-// boxes overlap.
-bool FirstHit(const TestedSprings& first, const TestedSprings& second, const ModeEdges& mode) {
-  // The second body's springs that can reach the first body at all, in ascending order.
-  int candidates[GELVA2D_MAXPOINTS];
-  int candidate_count = 0;
-  for (int m = 0; m < second.count; ++m)
-    if (!Apart(second.boxes[m], first.all)) candidates[candidate_count++] = m;
-
-  for (int k = 0; k < first.count && candidate_count > 0; ++k) {
-    const Box& box = first.boxes[k];
-    if (Apart(box, second.all)) continue;
-    const TGLVECTOR* a = first.corners[k].corner;
-    for (int c = 0; c < candidate_count; ++c) {
-      const int m = candidates[c];
-      if (Apart(box, second.boxes[m])) continue;
-      const TGLVECTOR* b = second.corners[m].corner;
-      for (const EdgeCorners& s : SECOND_BODY_EDGES) {
-        const TGLVECTOR& P3 = b[s.from];
-        const TGLVECTOR& P4 = b[s.to];
-        for (int f = 0; f < mode.count; ++f) {
-          const TGLVECTOR& P1 = a[mode.edges[f].from];
-          const TGLVECTOR& P2 = a[mode.edges[f].to];
-          if (segment_intersection::Intersect(P1, P2, P3, P4)) {
-            RecordCrossingOf(P1, P2, P3, P4);
-            return true;
-          }
-        }
-      }
-    }
-  }
-  return false;
 }
 
 void RespondTo(GELVA2D_BODY& body, const GELVA2D_BODY& other) {
@@ -221,18 +226,15 @@ bool GELVA2D_CHECKCOLLISION(const GELVA2D_BODY& BODY1, const GELVA2D_BODY& BODY2
   if (mode.count == 0) return false;
   if (BODY1.NUMPOINTS - 2 < 1 || BODY2.NUMPOINTS - 2 < 1) return false;
 
-  // Bodies far apart, the common case, are settled from their points alone.
   Box ring1, ring2;
-  const bool rings_apart =
-      BoxOfRing(BODY1, ring1) && BoxOfRing(BODY2, ring2) && Apart(ring1, ring2);
-  if (!rings_apart) {
-    TestedSprings first, second;
-    Gather(BODY1, first);
-    Gather(BODY2, second);
-    if (FirstHit(first, second, mode)) return true;
-  }
-  RecordLastCrossing(BODY1, BODY2, mode);
-  return false;
+  const bool boxed = BoxOfRing(BODY1, ring1) && BoxOfRing(BODY2, ring2);
+  // Bodies far apart, the common case, are settled from their points alone.
+  const bool hit = !boxed ? FirstHitOfAllPairs(BODY1, BODY2, mode)
+                   : Apart(ring1, ring2)
+                       ? false
+                       : FirstHitOfOverlappingPairs(BODY1, ring1, BODY2, ring2, mode);
+  if (!hit) RecordLastCrossing(BODY1, BODY2, mode);
+  return hit;
 }
 
 void GELVA2D_ADDCOLLISION(GELVA2D_POLYGON& BODY1, GELVA2D_POLYGON& BODY2, std::int32_t MODE) {
