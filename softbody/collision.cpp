@@ -100,22 +100,14 @@ bool BoxOfRing(const GELVA2D_BODY& body, Box& box) {
 }
 
 // The second body's springs whose boxes meet the first body's box, with their corners and
-// boxes, in ascending order. Lives on the stack of one test: no allocation.
+// boxes, in ascending order, read as the test first needs them. Lives on the stack of one
+// test: no allocation.
 struct CandidateSprings {
-  int count;
+  int count = 0;
+  int next = 1;  // the next spring of the body to read
   SpringCorners corners[GELVA2D_MAXPOINTS];
   Box boxes[GELVA2D_MAXPOINTS];
 };
-
-void GatherCandidates(const GELVA2D_BODY& body, const Box& reach, CandidateSprings& out) {
-  out.count = 0;
-  for (int m = 1; m <= body.NUMPOINTS - 2; ++m) {
-    SpringCorners& corners = out.corners[out.count];
-    corners = CornersOf(body, m);
-    out.boxes[out.count] = BoxAround(corners);
-    if (!Apart(out.boxes[out.count], reach)) ++out.count;
-  }
-}
 
 void RecordCrossingOf(const TGLVECTOR& P1, const TGLVECTOR& P2, const TGLVECTOR& P3,
                       const TGLVECTOR& P4) {
@@ -149,14 +141,22 @@ bool FirstHitOfOverlappingPairs(const GELVA2D_BODY& BODY1, const Box& ring1,
                                 const GELVA2D_BODY& BODY2, const Box& ring2,
                                 const ModeEdges& mode) {
   CandidateSprings second;
-  GatherCandidates(BODY2, ring1, second);
-  if (second.count == 0) return false;
   for (int k = 1; k <= BODY1.NUMPOINTS - 2; ++k) {
     const SpringCorners first = CornersOf(BODY1, k);
     const Box box = BoxAround(first);
     if (Apart(box, ring2)) continue;
+    // The candidates read so far, then the rest of the body's springs, in ascending order; a
+    // hit early in the first row returns before the rest is read.
     for (int c = 0; c < second.count; ++c)
       if (!Apart(box, second.boxes[c]) && PairHits(first, second.corners[c], mode)) return true;
+    for (; second.next <= BODY2.NUMPOINTS - 2; ++second.next) {
+      const int c = second.count;
+      second.corners[c] = CornersOf(BODY2, second.next);
+      second.boxes[c] = BoxAround(second.corners[c]);
+      if (Apart(second.boxes[c], ring1)) continue;
+      ++second.count;
+      if (!Apart(box, second.boxes[c]) && PairHits(first, second.corners[c], mode)) return true;
+    }
   }
   return false;
 }
