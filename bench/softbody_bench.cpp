@@ -1,8 +1,14 @@
-// Cost of the simulation's hot paths: one body step, one collision test, one segment test.
+// Cost of the simulation's hot paths: one body step, one collision test, one segment test, and a
+// whole headless run of the demo's world.
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+#include <vector>
+
 #include "geometry/segment_intersection.h"
+#include "sim/demo_scene.h"
+#include "sim/scripted_mouse.h"
 #include "softbody/body.h"
 #include "softbody/collision.h"
 
@@ -21,19 +27,37 @@ void BM_UpdateBody(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateBody)->Arg(32)->Arg(128);
 
-// Two demo bodies far apart: nothing hits, so every pair of springs is tested.
-void BM_CheckCollisionNoContact(benchmark::State& state) {
-  const int mode = static_cast<int>(state.range(0));
+// Where the second demo-sized body (32 points, radius 0.52) sits relative to the first.
+enum Placement { APART, BOXES_OVERLAP_ONLY, JUST_TOUCHING, DEEPLY_OVERLAPPING };
+struct PlacementCase {
+  const char* label;
+  float x, y;  // the second body's centre; the first one's is (-4, 3)
+};
+constexpr PlacementCase PLACEMENTS[] = {
+    {"apart", 4.0f, 1.5f},                  // the demo's start: nothing can touch
+    {"boxes overlap only", -3.25f, 3.75f},  // diagonal near miss: boxes overlap, rings don't
+    {"just touching", -2.96f, 3.0f},        // side by side, the outlines cross at one side
+    {"deeply overlapping", -3.74f, 3.0f},   // half a radius apart
+};
+
+// One collision test between two bodies placed as given, in the given mode.
+void BM_CheckCollision(benchmark::State& state) {
+  const PlacementCase& placement = PLACEMENTS[state.range(0)];
+  const int mode = static_cast<int>(state.range(1));
   GELVA2D_IINITWORLD(-10, -12, 10, 8, -9.81f);
   g_first.SETPOLYGON(-4, 3, 0.52f, 1, 85, 32);
-  g_second.SETPOLYGON(4, 1.5f, 0.52f, 1, 85, 32);
+  g_second.SETPOLYGON(placement.x, placement.y, 0.52f, 1, 85, 32);
+  bool hit = false;
   for (auto _ : state) {
-    const bool hit = GELVA2D_CHECKCOLLISION(g_first.BODY, g_second.BODY, mode);
+    hit = GELVA2D_CHECKCOLLISION(g_first.BODY, g_second.BODY, mode);
     benchmark::DoNotOptimize(hit);
   }
-  state.counters["mode"] = mode;
+  state.SetLabel(std::string(placement.label) + (mode == GELVA2D_QUAD ? ", mode 0" : ", mode 2"));
+  state.counters["hit"] = hit;
 }
-BENCHMARK(BM_CheckCollisionNoContact)->Arg(GELVA2D_HORIZONTAL_LINS)->Arg(GELVA2D_QUAD);
+BENCHMARK(BM_CheckCollision)
+    ->ArgsProduct({{APART, BOXES_OVERLAP_ONLY, JUST_TOUCHING, DEEPLY_OVERLAPPING},
+                   {GELVA2D_HORIZONTAL_LINS, GELVA2D_QUAD}});
 
 void BM_IntersectLines2D(benchmark::State& state) {
   TGLVECTOR p1{0, 0, 0}, p2{2, 2, 0}, p3{0, 2, 0}, p4{2, 0, 0};
@@ -44,4 +68,20 @@ void BM_IntersectLines2D(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_IntersectLines2D);
+
+// What `gelva2d-sim --frames 600` computes, without printing: the demo's world built and run
+// for 600 frames, with its mouse spring but no drag. Compare with 1800 times BM_UpdateBody/32.
+void BM_HeadlessDemoRun600Frames(benchmark::State& state) {
+  static GELVA2D_POLYGON scene[demo_scene::BODY_COUNT];
+  const std::vector<DragPath> no_drags;
+  InstallScriptedMouse();
+  for (auto _ : state) {
+    std::memset(static_cast<void*>(&scene), 0, sizeof scene);
+    demo_scene::Build(scene);
+    for (long long frame = 1; frame <= 600; ++frame)
+      StepFrameWithScriptedMouse(scene, no_drags, frame);
+    benchmark::DoNotOptimize(scene[0].BODY.POINTS[1].POS);
+  }
+}
+BENCHMARK(BM_HeadlessDemoRun600Frames)->Unit(benchmark::kMicrosecond);
 }  // namespace

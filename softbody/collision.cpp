@@ -1,50 +1,199 @@
 #include "softbody/collision.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "geometry/segment_intersection.h"
 
 namespace {
 constexpr double GRAVITY_POINT_CONSTANT = 0.6673;
 constexpr double RESPONSE_DAMPING = 0.25;
 
-// The four corners of one spring: its two ends and the two points whose indices are
+// The four corners of one spring, A to D: its two ends and the two points whose indices are
 // NUMPOINTS minus theirs (the mirrored points of the ring). Z is taken as 0.
 struct SpringCorners {
-  TGLVECTOR A, B, C, D;
+  TGLVECTOR corner[4];
 };
 
-SpringCorners CornersOf(const GELVA2D_BODY& body, int spring) {
-  const int i = body.SPRINGS[spring].I;
-  const int j = body.SPRINGS[spring].J;
-  auto at = [&](int k) {
-    const TGLVECTOR& p = body.POINTS[k].POS;
-    return TGLVECTOR{p.X, p.Y, 0.0f};
-  };
-  return {at(i), at(j), at(body.NUMPOINTS - i), at(body.NUMPOINTS - j)};
+// Axis-aligned box around a spring's corners. A segment between two corners lies inside it, so
+// two segments whose springs' boxes are apart have boxes apart too, and INTERSECTLINES2D rejects
+// them by its box test alone.
+struct Box {
+  float min_x, min_y, max_x, max_y;
+};
+
+bool Apart(const Box& a, const Box& b) {
+  return a.max_x < b.min_x || a.min_x > b.max_x || a.max_y < b.min_y || a.min_y > b.max_y;
 }
 
-struct Edge {
-  TGLVECTOR from, to;
+// Edges as pairs of corner numbers: A->B, B->C, C->D, D->A.
+struct EdgeCorners {
+  int from, to;
+};
+constexpr EdgeCorners SECOND_BODY_EDGES[4] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}};
+// First-body edges of each mode, in test order.
+constexpr EdgeCorners QUAD_EDGES[4] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}};
+constexpr EdgeCorners VERTICAL_EDGES[2] = {{1, 2}, {3, 0}};
+constexpr EdgeCorners HORIZONTAL_EDGES[2] = {{0, 1}, {2, 3}};
+
+struct ModeEdges {
+  const EdgeCorners* edges;
+  int count;
 };
 
-// First-body edges of each mode, in test order.
-int FirstBodyEdges(const SpringCorners& c, std::int32_t mode, Edge (&edges)[4]) {
+ModeEdges FirstBodyEdges(std::int32_t mode) {
   switch (mode) {
     case GELVA2D_QUAD:
-      edges[0] = {c.A, c.B};
-      edges[1] = {c.B, c.C};
-      edges[2] = {c.C, c.D};
-      edges[3] = {c.D, c.A};
-      return 4;
+      return {QUAD_EDGES, 4};
     case GELVA2D_VERTICAL_LINS:
-      edges[0] = {c.B, c.C};
-      edges[1] = {c.D, c.A};
-      return 2;
+      return {VERTICAL_EDGES, 2};
     case GELVA2D_HORIZONTAL_LINS:
-      edges[0] = {c.A, c.B};
-      edges[1] = {c.C, c.D};
-      return 2;
+      return {HORIZONTAL_EDGES, 2};
     default:
-      return 0;
+      return {nullptr, 0};
+  }
+}
+
+SpringCorners CornersOf(const GELVA2D_BODY& body, int spring) {
+  const GELVA2D_SPRING& s = body.SPRINGS[spring];
+  const int point[4] = {s.I, s.J, body.NUMPOINTS - s.I, body.NUMPOINTS - s.J};
+  SpringCorners corners;
+  for (int c = 0; c < 4; ++c) {
+    const TGLVECTOR& p = body.POINTS[point[c]].POS;
+    corners.corner[c] = {p.X, p.Y, 0.0f};
+  }
+  return corners;
+}
+
+Box BoxAround(const SpringCorners& c) {
+  const TGLVECTOR* p = c.corner;
+  return {std::min(std::min(p[0].X, p[1].X), std::min(p[2].X, p[3].X)),
+          std::min(std::min(p[0].Y, p[1].Y), std::min(p[2].Y, p[3].Y)),
+          std::max(std::max(p[0].X, p[1].X), std::max(p[2].X, p[3].X)),
+          std::max(std::max(p[0].Y, p[1].Y), std::max(p[2].Y, p[3].Y))};
+}
+
+// A box around every corner of the tested springs (1 to NUMPOINTS - 2), found from the points
+// alone: when each tested spring's ends lie among points 1 to NUMPOINTS - 1, so do the mirrored
+// corners, and the box of those points holds them all. False when some spring reaches
+// elsewhere, or when a coordinate is NaN, which would defeat every comparison of boxes.
+bool BoxOfRing(const GELVA2D_BODY& body, Box& box) {
+  const int last = body.NUMPOINTS - 1;
+  if (last > GELVA2D_MAXPOINTS) return false;
+  for (int k = 1; k <= body.NUMPOINTS - 2; ++k) {
+    const GELVA2D_SPRING& s = body.SPRINGS[k];
+    if (s.I < 1 || s.I > last || s.J < 1 || s.J > last) return false;
+  }
+  constexpr float INF = std::numeric_limits<float>::infinity();
+  box = {INF, INF, -INF, -INF};
+  bool nan = false;
+  for (int i = 1; i <= last; ++i) {
+    const TGLVECTOR& p = body.POINTS[i].POS;
+    box.min_x = std::min(box.min_x, p.X);
+    box.min_y = std::min(box.min_y, p.Y);
+    box.max_x = std::max(box.max_x, p.X);
+    box.max_y = std::max(box.max_y, p.Y);
+    nan |= std::isnan(p.X) | std::isnan(p.Y);
+  }
+  return !nan;
+}
+
+// The second body's springs whose boxes meet the first body's box, with their corners and
+// boxes, in ascending order, read as the test first needs them. Lives on the stack of one
+// test: no allocation.
+struct CandidateSprings {
+  int count = 0;
+  int next = 1;  // the next spring of the body to read
+  SpringCorners corners[GELVA2D_MAXPOINTS];
+  Box boxes[GELVA2D_MAXPOINTS];
+};
+
+void RecordCrossingOf(const TGLVECTOR& P1, const TGLVECTOR& P2, const TGLVECTOR& P3,
+                      const TGLVECTOR& P4) {
+  using namespace segment_intersection;
+  const float D = Denominator(P1, P2, P3, P4);
+  RecordCrossing(P1, P2, PositionAlongFirst(P1, P3, P4, D));
+}
+
+// The segment pairs of one spring pair in the plain loop's order; records the crossing of the
+// first that hits.
+bool PairHits(const SpringCorners& first, const SpringCorners& second, const ModeEdges& mode) {
+  for (const EdgeCorners& s : SECOND_BODY_EDGES) {
+    const TGLVECTOR& P3 = second.corner[s.from];
+    const TGLVECTOR& P4 = second.corner[s.to];
+    for (int f = 0; f < mode.count; ++f) {
+      const TGLVECTOR& P1 = first.corner[mode.edges[f].from];
+      const TGLVECTOR& P2 = first.corner[mode.edges[f].to];
+      if (segment_intersection::Intersect(P1, P2, P3, P4)) {
+        RecordCrossingOf(P1, P2, P3, P4);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// The spring pairs in the plain loop's order, testing only those whose boxes overlap: RING1
+// and RING2 hold every corner of their bodies, so a spring whose box is apart from the other
+// body's ring box cannot hit.
+bool FirstHitOfOverlappingPairs(const GELVA2D_BODY& BODY1, const Box& ring1,
+                                const GELVA2D_BODY& BODY2, const Box& ring2,
+                                const ModeEdges& mode) {
+  CandidateSprings second;
+  for (int k = 1; k <= BODY1.NUMPOINTS - 2; ++k) {
+    const SpringCorners first = CornersOf(BODY1, k);
+    const Box box = BoxAround(first);
+    if (Apart(box, ring2)) continue;
+    // The candidates read so far, then the rest of the body's springs, in ascending order; a
+    // hit early in the first row returns before the rest is read.
+    for (int c = 0; c < second.count; ++c)
+      if (!Apart(box, second.boxes[c]) && PairHits(first, second.corners[c], mode)) return true;
+    for (; second.next <= BODY2.NUMPOINTS - 2; ++second.next) {
+      const int c = second.count;
+      second.corners[c] = CornersOf(BODY2, second.next);
+      second.boxes[c] = BoxAround(second.corners[c]);
+      if (Apart(second.boxes[c], ring1)) continue;
+      ++second.count;
+      if (!Apart(box, second.boxes[c]) && PairHits(first, second.corners[c], mode)) return true;
+    }
+  }
+  return false;
+}
+
+// Every spring pair in the plain loop's order, for bodies no box can describe.
+bool FirstHitOfAllPairs(const GELVA2D_BODY& BODY1, const GELVA2D_BODY& BODY2,
+                        const ModeEdges& mode) {
+  for (int k = 1; k <= BODY1.NUMPOINTS - 2; ++k) {
+    const SpringCorners first = CornersOf(BODY1, k);
+    for (int m = 1; m <= BODY2.NUMPOINTS - 2; ++m)
+      if (PairHits(first, CornersOf(BODY2, m), mode)) return true;
+  }
+  return false;
+}
+
+// After a test without a hit, INTERSECTIONPOINT_ holds what the last segment pair in test order
+// with a non-zero denominator recorded (or what it held before, if there is none). Searching
+// backwards finds that pair, usually the very last one, without making the other calls.
+void RecordLastCrossing(const GELVA2D_BODY& BODY1, const GELVA2D_BODY& BODY2,
+                        const ModeEdges& mode) {
+  for (int k = BODY1.NUMPOINTS - 2; k >= 1; --k) {
+    const SpringCorners first = CornersOf(BODY1, k);
+    for (int m = BODY2.NUMPOINTS - 2; m >= 1; --m) {
+      const SpringCorners second = CornersOf(BODY2, m);
+      for (int s = 3; s >= 0; --s) {
+        const TGLVECTOR& P3 = second.corner[SECOND_BODY_EDGES[s].from];
+        const TGLVECTOR& P4 = second.corner[SECOND_BODY_EDGES[s].to];
+        for (int f = mode.count - 1; f >= 0; --f) {
+          const TGLVECTOR& P1 = first.corner[mode.edges[f].from];
+          const TGLVECTOR& P2 = first.corner[mode.edges[f].to];
+          if (segment_intersection::Denominator(P1, P2, P3, P4) != 0.0f) {
+            RecordCrossingOf(P1, P2, P3, P4);
+            return;
+          }
+        }
+      }
+    }
   }
 }
 
@@ -66,24 +215,26 @@ TGLVECTOR GELVA2D_BODY::ADDGRAVITYPOINT(TGLVECTOR POINT1, TGLVECTOR POINT2, floa
   return VECDIV(DISTMASS, divisor);
 }
 
-bool GELVA2D_CHECKCOLLISION(const GELVA2D_BODY& BODY1, const GELVA2D_BODY& BODY2, std::int32_t MODE) {
-  if (MODE < GELVA2D_QUAD || MODE > GELVA2D_HORIZONTAL_LINS) return false;
-  for (int k = 1; k <= BODY1.NUMPOINTS - 2; ++k) {
-    const SpringCorners first = CornersOf(BODY1, k);
-    Edge first_edges[4];
-    const int first_count = FirstBodyEdges(first, MODE, first_edges);
-    for (int m = 1; m <= BODY2.NUMPOINTS - 2; ++m) {
-      const SpringCorners second = CornersOf(BODY2, m);
-      const Edge second_edges[4] = {
-          {second.A, second.B}, {second.B, second.C}, {second.C, second.D}, {second.D, second.A}};
-      for (const Edge& s : second_edges) {
-        for (int f = 0; f < first_count; ++f) {
-          if (INTERSECTLINES2D(first_edges[f].from, first_edges[f].to, s.from, s.to)) return true;
-        }
-      }
-    }
-  }
-  return false;
+// The test walks the spring pairs in the order of the plain loop (springs of BODY1 outside,
+// of BODY2 inside, each pair's segments in the mode's order) but calls the segment test only for
+// pairs whose springs' boxes overlap: no other pair can hit. So the first hit, and the crossing
+// point it records, are those of the plain loop; without a hit the record is set as the plain
+// loop would leave it.
+bool GELVA2D_CHECKCOLLISION(const GELVA2D_BODY& BODY1, const GELVA2D_BODY& BODY2,
+                            std::int32_t MODE) {
+  const ModeEdges mode = FirstBodyEdges(MODE);
+  if (mode.count == 0) return false;
+  if (BODY1.NUMPOINTS - 2 < 1 || BODY2.NUMPOINTS - 2 < 1) return false;
+
+  Box ring1, ring2;
+  const bool boxed = BoxOfRing(BODY1, ring1) && BoxOfRing(BODY2, ring2);
+  // Bodies far apart, the common case, are settled from their points alone.
+  const bool hit = !boxed ? FirstHitOfAllPairs(BODY1, BODY2, mode)
+                   : Apart(ring1, ring2)
+                       ? false
+                       : FirstHitOfOverlappingPairs(BODY1, ring1, BODY2, ring2, mode);
+  if (!hit) RecordLastCrossing(BODY1, BODY2, mode);
+  return hit;
 }
 
 void GELVA2D_ADDCOLLISION(GELVA2D_POLYGON& BODY1, GELVA2D_POLYGON& BODY2, std::int32_t MODE) {

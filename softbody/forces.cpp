@@ -10,7 +10,9 @@ constexpr double MOUSE_SPRING_DAMPING = 54.0;
 constexpr double VOLUME_FACTOR = 0.5;
 
 // Distance between two stored positions, from differences formed in double, rounded to float.
-float Distance(double dx, double dy) { return static_cast<float>(std::sqrt(dx * dx + dy * dy)); }
+float Distance(double dx, double dy) {
+  return static_cast<float>(std::sqrt(dx * dx + dy * dy));
+}
 }  // namespace
 
 void GELVA2D_BODY::ADDACCUMOLATIONFORCE() {
@@ -27,9 +29,9 @@ void GELVA2D_BODY::ADDACCUMOLATIONFORCE() {
       const float R12D = Distance(dx, dy);
       // A point exactly on the anchor has no direction to be pulled in: no force.
       if (R12D != 0.0f) {
-        const float HF = static_cast<float>(
-            (dx * point.VEL.X + dy * point.VEL.Y) * MOUSE_SPRING_DAMPING / R12D +
-            (R12D - MOUSE_SPRING_REST_LENGTH) * MOUSE_SPRING_STIFFNESS);
+        const float HF =
+            static_cast<float>((dx * point.VEL.X + dy * point.VEL.Y) * MOUSE_SPRING_DAMPING / R12D +
+                               (R12D - MOUSE_SPRING_REST_LENGTH) * MOUSE_SPRING_STIFFNESS);
         const float force_x = static_cast<float>(dx / R12D * HF);
         const float force_y = static_cast<float>(dy / R12D * HF);
         point.FORCE.X = static_cast<float>(static_cast<double>(point.FORCE.X) - force_x);
@@ -38,7 +40,10 @@ void GELVA2D_BODY::ADDACCUMOLATIONFORCE() {
     }
   }
 
-  // Pass 2: damped springs, and every spring's outward normal.
+  // Pass 2: damped springs, and every spring's outward normal. Positions stay put through all
+  // passes, so each spring's X extent and length are kept for passes 3 and 4.
+  double spring_dx[GELVA2D_MAXPOINTS];
+  float spring_length[GELVA2D_MAXPOINTS];
   for (int I = 1; I <= NUMPOINTS; ++I) {
     GELVA2D_SPRING& spring = SPRINGS[I];
     GELVA2D_POINT& a = POINTS[spring.I];
@@ -46,12 +51,13 @@ void GELVA2D_BODY::ADDACCUMOLATIONFORCE() {
     const double dx = static_cast<double>(a.POS.X) - b.POS.X;
     const double dy = static_cast<double>(a.POS.Y) - b.POS.Y;
     const float R12D = Distance(dx, dy);
+    spring_dx[I - 1] = dx;
+    spring_length[I - 1] = R12D;
     if (R12D != 0.0f) {
       const float v12_x = static_cast<float>(static_cast<double>(a.VEL.X) - b.VEL.X);
       const float v12_y = static_cast<float>(static_cast<double>(a.VEL.Y) - b.VEL.Y);
-      const float HF =
-          static_cast<float>((dx * v12_x + dy * v12_y) * GELVA2D_KSD / R12D +
-                             (static_cast<double>(R12D) - spring.LENGTH) * GELVA2D_KS);
+      const float HF = static_cast<float>((dx * v12_x + dy * v12_y) * GELVA2D_KSD / R12D +
+                                          (static_cast<double>(R12D) - spring.LENGTH) * GELVA2D_KS);
       const float force_x = static_cast<float>(dx / R12D * HF);
       const float force_y = static_cast<float>(dy / R12D * HF);
       a.FORCE.X = static_cast<float>(static_cast<double>(a.FORCE.X) - force_x);
@@ -73,13 +79,9 @@ void GELVA2D_BODY::ADDACCUMOLATIONFORCE() {
   float VOLUME = 0.0f;
   for (int I = 1; I <= ring_springs; ++I) {
     const GELVA2D_SPRING& spring = SPRINGS[I];
-    const GELVA2D_POINT& a = POINTS[spring.I];
-    const GELVA2D_POINT& b = POINTS[spring.J];
-    const double dx = static_cast<double>(a.POS.X) - b.POS.X;
-    const double dy = static_cast<double>(a.POS.Y) - b.POS.Y;
-    const float R12D = Distance(dx, dy);
-    VOLUME = static_cast<float>(VOLUME + VOLUME_FACTOR * std::fabs(dx) *
-                                             std::fabs(static_cast<double>(spring.NORM.X)) * R12D);
+    VOLUME = static_cast<float>(VOLUME + VOLUME_FACTOR * std::fabs(spring_dx[I - 1]) *
+                                             std::fabs(static_cast<double>(spring.NORM.X)) *
+                                             spring_length[I - 1]);
   }
 
   // Pass 4: gas pressure along each ring spring's outward normal, in full on both ends.
@@ -90,10 +92,9 @@ void GELVA2D_BODY::ADDACCUMOLATIONFORCE() {
     const GELVA2D_SPRING& spring = SPRINGS[I];
     GELVA2D_POINT& a = POINTS[spring.I];
     GELVA2D_POINT& b = POINTS[spring.J];
-    const double dx = static_cast<double>(a.POS.X) - b.POS.X;
-    const double dy = static_cast<double>(a.POS.Y) - b.POS.Y;
-    const float R12D = Distance(dx, dy);
-    const float PRESSUREFORCE = static_cast<float>((1.0 / VOLUME) * (static_cast<double>(PRESSURE) * R12D));
+    const float R12D = spring_length[I - 1];
+    const float PRESSUREFORCE =
+        static_cast<float>((1.0 / VOLUME) * (static_cast<double>(PRESSURE) * R12D));
     if (!std::isfinite(PRESSUREFORCE)) continue;
     a.FORCE.X = static_cast<float>(a.FORCE.X + static_cast<double>(PRESSUREFORCE) * spring.NORM.X);
     a.FORCE.Y = static_cast<float>(a.FORCE.Y + static_cast<double>(PRESSUREFORCE) * spring.NORM.Y);
