@@ -158,36 +158,39 @@ TEST_F(DemoEndToEnd, WindowedSceneDragTitleAndEscape) {
 
   // A left drag that starts near the yellow body pulls it towards the pointer, with a grey line
   // from the pointer to the dragged point. One point cannot lift the whole body against its
-  // weight, so the pull goes sideways, where only the floor's friction holds it back.
+  // weight, so the pull goes sideways, towards the side of the world with more room.
+  const int direction = view.WorldX(yellow.x) < 0 ? 1 : -1;
   const int grab_x = static_cast<int>(yellow.x), grab_y = static_cast<int>(yellow.y) - 30;
   input.MoveTo(grab_x, grab_y);
-  Sleep(0.3);
   input.ButtonDown(1);
   for (int step = 1; step <= 10; ++step) {
-    input.MoveTo(grab_x + step * 25, grab_y - step * 4);
+    input.MoveTo(grab_x + direction * step * 25, grab_y - step * 4);
     Sleep(0.03);
   }
   // A pull of some ten world units moves it much further than the bodies drift on their own.
   // How soon depends on the frame rate the machine manages, so look for a while.
   ScreenCapture dragging = ScreenCapture::Take();
   ScreenCapture::Blob yellow_dragged{}, line{};
-  const bool followed = WaitUntil(8, [&] {
+  const int target_x = grab_x + direction * 250;
+  const bool followed = WaitUntil(20, [&] {
     dragging = ScreenCapture::Take();
     yellow_dragged = dragging.Find(kYellow, 8, 560, 240, 1360, 840);
-    line = dragging.Find(kGrey, 6, grab_x - 50, grab_y - 100, grab_x + 300, grab_y + 60);
-    return yellow_dragged.x > yellow.x + 80 && line.count > 20;
+    line = dragging.Find(kGrey, 6, std::min(grab_x, target_x) - 50, grab_y - 100,
+                         std::max(grab_x, target_x) + 50, grab_y + 60);
+    return direction * (yellow_dragged.x - yellow.x) > 80 && line.count > 20;
   });
   dragging.SavePpm(::testing::TempDir() + "demo_dragging.ppm");
   input.ButtonUp(1);
   EXPECT_TRUE(followed);
-  EXPECT_GT(yellow_dragged.x, yellow.x + 80) << "the yellow body did not follow the pointer";
+  EXPECT_GT(direction * (yellow_dragged.x - yellow.x), 80)
+      << "the yellow body did not follow the pointer";
   EXPECT_GT(line.count, 20) << "no grey drag line";
   const auto green_dragged = dragging.Find(kGreen, 8, 560, 240, 1360, 840);
   EXPECT_NEAR(green_dragged.x, green.x, 2);
   EXPECT_NEAR(green_dragged.y, green.y, 2);
-  Sleep(0.3);
-  const auto line_after = ScreenCapture::Take().Find(kGrey, 6, 560, 240, 1360, 840);
-  EXPECT_EQ(line_after.count, 0) << "the drag line stays after the release";
+  EXPECT_TRUE(WaitUntil(5, [] {
+    return ScreenCapture::Take().Find(kGrey, 6, 560, 240, 1360, 840).count == 0;
+  })) << "the drag line stays after the release";
 
   // The frame rate reaches the title after five seconds and is refreshed every five.
   std::string title;
@@ -234,39 +237,68 @@ TEST_F(DemoEndToEnd, DragsThatStartOnTheOtherBodiesNeverPullThem) {
   ASSERT_NE(Start(demo, input, XK_n), static_cast<Window>(None));
   const View view{560, 240, 800, 600};
   ASSERT_TRUE(WaitForSettledScene(view));
+  auto find = [](const ScreenCapture& shot, Rgb colour) {
+    return shot.Find(colour, 8, 560, 240, 1360, 840);
+  };
 
-  const ScreenCapture before = ScreenCapture::Take();
-  const auto green = before.Find(kGreen, 8, 560, 240, 1360, 840);
-  const auto orange = before.Find(kOrange, 8, 560, 240, 1360, 840);
-  ASSERT_GT(orange.count, 500);
+  // Both movable bodies down and apart, the yellow one on the left with room to move towards the
+  // left wall: bodies that touch push each other, which would blur what the drag itself does.
+  ScreenCapture::Blob yellow{}, orange{}, green{};
+  ASSERT_TRUE(WaitUntil(20,
+                        [&] {
+                          const ScreenCapture shot = ScreenCapture::Take();
+                          yellow = find(shot, kYellow);
+                          orange = find(shot, kOrange);
+                          green = find(shot, kGreen);
+                          return yellow.count > 500 && orange.count > 500 &&
+                                 orange.y > view.ScreenY(-8) && yellow.max_x + 10 < orange.min_x &&
+                                 yellow.min_x > view.ScreenX(-10) + 40;
+                        }))
+      << "yellow from " << yellow.min_x << " to " << yellow.max_x << ", orange from "
+      << orange.min_x;
 
-  // Press on the green body and pull upwards: it is immovable and must not change at all.
-  input.MoveTo(static_cast<int>(green.x), static_cast<int>(green.y));
-  Sleep(0.2);
-  input.ButtonDown(1);
-  input.MoveTo(static_cast<int>(green.x), static_cast<int>(green.y) - 150);
-  Sleep(0.5);
-  const auto green_during = ScreenCapture::Take().Find(kGreen, 8, 560, 240, 1360, 840);
-  input.ButtonUp(1);
-  EXPECT_NEAR(green_during.x, green.x, 2);
-  EXPECT_NEAR(green_during.y, green.y, 2);
-
-  // Press on the orange body and pull it sideways, a long way across the floor: it stays put.
-  const auto orange_now = ScreenCapture::Take().Find(kOrange, 8, 560, 240, 1360, 840);
-  const int press_x = static_cast<int>(orange_now.x), press_y = static_cast<int>(orange_now.y);
+  // Press on the orange body and pull it sideways along the floor to beyond the left wall. The
+  // spring takes the yellow body instead: hold the drag until that one has followed the pointer
+  // to the wall. A pulled orange body would have come along about as far; nothing holds a body
+  // on the floor still, but on its own it drifts far more slowly than a pulled one moves.
+  const int press_x = static_cast<int>(orange.x), press_y = static_cast<int>(orange.y);
+  const int target_x = static_cast<int>(view.ScreenX(-12));
   input.MoveTo(press_x, press_y);
-  Sleep(0.2);
   input.ButtonDown(1);
   for (int step = 1; step <= 10; ++step) {
-    input.MoveTo(press_x - step * 30, press_y);
+    input.MoveTo(press_x + (target_x - press_x) * step / 10, press_y);
     Sleep(0.03);
   }
-  Sleep(1.5);
-  const auto orange_during = ScreenCapture::Take().Find(kOrange, 8, 560, 240, 1360, 840);
+  ScreenCapture::Blob yellow_during{}, orange_during{};
+  const bool yellow_followed = WaitUntil(10, [&] {
+    const ScreenCapture shot = ScreenCapture::Take();
+    yellow_during = find(shot, kYellow);
+    orange_during = find(shot, kOrange);
+    return yellow_during.min_x < view.ScreenX(-10) + 5;
+  });
   input.ButtonUp(1);
-  // Pulled, it would slide most of the way to the pointer, 300 pixels away; on its own it drifts
-  // far less than that.
-  EXPECT_GT(orange_during.x, orange_now.x - 120) << "the orange body was pulled by the drag";
+  EXPECT_TRUE(yellow_followed) << "the yellow body stayed at " << yellow_during.x;
+  const double yellow_moved = yellow.x - yellow_during.x;
+  const double orange_moved = orange.x - orange_during.x;
+  EXPECT_LT(orange_moved, 0.5 * yellow_moved) << "the orange body was pulled by the drag";
+
+  // Press on the green body and pull upwards: it is immovable and must not change at all, while
+  // the drag line shows that the drag is on. The last drag's line must be gone first.
+  EXPECT_TRUE(WaitUntil(10, [&] { return find(ScreenCapture::Take(), kGrey).count == 0; }))
+      << "the drag line stays after the release";
+  input.MoveTo(static_cast<int>(green.x), static_cast<int>(green.y));
+  input.ButtonDown(1);
+  input.MoveTo(static_cast<int>(green.x), static_cast<int>(green.y) - 150);
+  ScreenCapture::Blob green_during{};
+  const bool dragging = WaitUntil(10, [&] {
+    const ScreenCapture shot = ScreenCapture::Take();
+    green_during = find(shot, kGreen);
+    return shot.Find(kGrey, 6, 560, 240, 1360, 840).count > 20;
+  });
+  input.ButtonUp(1);
+  EXPECT_TRUE(dragging) << "no drag line appeared";
+  EXPECT_NEAR(green_during.x, green.x, 2);
+  EXPECT_NEAR(green_during.y, green.y, 2);
 
   input.KeyTap(XK_Escape);
   EXPECT_EQ(demo.WaitForExit(10), 0);
