@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -242,25 +243,31 @@ TEST_F(DemoEndToEnd, DragsThatStartOnTheOtherBodiesNeverPullThem) {
   };
 
   // Both movable bodies down and apart, the yellow one on the left with room to move towards the
-  // left wall: bodies that touch push each other, which would blur what the drag itself does.
+  // left wall, and the orange one only creeping along the floor (it moved less than 3 pixels
+  // since the last look): bodies that touch push each other, and one that slides fast after a
+  // bounce moves far on its own, either of which would blur what the drag itself does.
   ScreenCapture::Blob yellow{}, orange{}, green{};
-  ASSERT_TRUE(WaitUntil(20,
+  double orange_before = -1000;
+  ASSERT_TRUE(WaitUntil(30,
                         [&] {
                           const ScreenCapture shot = ScreenCapture::Take();
                           yellow = find(shot, kYellow);
                           orange = find(shot, kOrange);
                           green = find(shot, kGreen);
+                          const bool creeping = std::abs(orange.x - orange_before) < 3;
+                          orange_before = orange.x;
                           return yellow.count > 500 && orange.count > 500 &&
                                  orange.y > view.ScreenY(-8) && yellow.max_x + 10 < orange.min_x &&
-                                 yellow.min_x > view.ScreenX(-10) + 40;
+                                 yellow.min_x > view.ScreenX(-10) + 60 && creeping;
                         }))
       << "yellow from " << yellow.min_x << " to " << yellow.max_x << ", orange from "
       << orange.min_x;
 
   // Press on the orange body and pull it sideways along the floor to beyond the left wall. The
   // spring takes the yellow body instead: hold the drag until that one has followed the pointer
-  // to the wall. A pulled orange body would have come along about as far; nothing holds a body
-  // on the floor still, but on its own it drifts far more slowly than a pulled one moves.
+  // to the wall. A pulled orange body would have come at least as far, since the pointer is
+  // further from it, and a grey line would join it to the pointer across the gap between the
+  // two bodies.
   const int press_x = static_cast<int>(orange.x), press_y = static_cast<int>(orange.y);
   const int target_x = static_cast<int>(view.ScreenX(-12));
   input.MoveTo(press_x, press_y);
@@ -269,18 +276,20 @@ TEST_F(DemoEndToEnd, DragsThatStartOnTheOtherBodiesNeverPullThem) {
     input.MoveTo(press_x + (target_x - press_x) * step / 10, press_y);
     Sleep(0.03);
   }
-  ScreenCapture::Blob yellow_during{}, orange_during{};
+  ScreenCapture::Blob yellow_during{}, orange_during{}, line_in_gap{};
   const bool yellow_followed = WaitUntil(10, [&] {
     const ScreenCapture shot = ScreenCapture::Take();
     yellow_during = find(shot, kYellow);
     orange_during = find(shot, kOrange);
+    line_in_gap = shot.Find(kGrey, 8, yellow_during.max_x + 3, 240, orange_during.min_x - 3, 840);
     return yellow_during.min_x < view.ScreenX(-10) + 5;
   });
   input.ButtonUp(1);
   EXPECT_TRUE(yellow_followed) << "the yellow body stayed at " << yellow_during.x;
   const double yellow_moved = yellow.x - yellow_during.x;
   const double orange_moved = orange.x - orange_during.x;
-  EXPECT_LT(orange_moved, 0.5 * yellow_moved) << "the orange body was pulled by the drag";
+  EXPECT_LT(orange_moved, yellow_moved) << "the orange body was pulled by the drag";
+  EXPECT_EQ(line_in_gap.count, 0) << "a drag line runs to the orange body";
 
   // Press on the green body and pull upwards: it is immovable and must not change at all, while
   // the drag line shows that the drag is on. The last drag's line must be gone first.
