@@ -79,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
                   1200,
                   true,
                   {-ZOOM_1920X1200, ZOOM_1920X1200, -HALF_HEIGHT_1920X1200, HALF_HEIGHT_1920X1200}},
-        FrameCase{"FullScreen2560x1080", 2560, 1080, true, {-32, 32, -13.5, 13.5}}),
+        FrameCase{"FullScreen2560x1080", 2560, 1080, true, {-32, 32, -13.5, 13.5}},
+        // A window with no height keeps the zoom finite: 18.
+        FrameCase{"ZeroHeight", 800, 0, false, {-18, 18, 0, 0}}),
     [](const ::testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
