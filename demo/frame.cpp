@@ -1,6 +1,7 @@
 #include <GL/gl.h>
 
 #include "demo/demo.h"
+#include "demo/fitted_zoom.h"
 #include "render/gl_state.h"
 #include "render/lighting.h"
 #include "softbody/collision.h"
@@ -8,7 +9,6 @@
 #include "window/framework_state.h"
 
 namespace {
-constexpr float ZOOM = 18.0f;
 constexpr float TEXTURE_SCALE = 0.25f;
 constexpr double FAR_PLANE = 100.0;
 }  // namespace
@@ -17,7 +17,8 @@ void OPENGL_MOUSE2D() {}
 void OPENGL_KEYBOARD() {}
 
 void OPENGL_DRAW2D() {
-  GELVA2D_IINIT2D(WIDTH, HEIGHT, 0, 0, 0, 0, ZOOM);
+  // Wide screens get a wider view, so that the floor stays in sight.
+  GELVA2D_IINIT2D(WIDTH, HEIGHT, 0, 0, 0, 0, demo_view::FittedZoom(WIDTH, HEIGHT));
   GELVA2D_GETWORLD(WP1, WP2);
   TEXTUREOFF();
   SETGLLINE(1.0f);

@@ -3,8 +3,15 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+namespace {
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+}  // namespace
 
 ScreenCapture ScreenCapture::Take() {
   ScreenCapture capture;
@@ -19,10 +26,22 @@ ScreenCapture ScreenCapture::Take() {
     capture.width_ = attributes.width;
     capture.height_ = attributes.height;
     capture.pixels_.resize(static_cast<size_t>(capture.width_) * capture.height_);
-    for (int y = 0; y < capture.height_; ++y)
-      for (int x = 0; x < capture.width_; ++x)
-        capture.pixels_[static_cast<size_t>(y) * capture.width_ + x] =
-            static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu;
+    // A 24-bit screen comes as 32-bit pixels in our byte order: copied row by row, since a
+    // full-screen capture in a polling loop must not eat the CPU the demo needs.
+    const bool native = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000u &&
+                        image->green_mask == 0xFF00u && image->blue_mask == 0xFFu &&
+                        image->byte_order == (kLittleEndian ? LSBFirst : MSBFirst);
+    for (int y = 0; y < capture.height_; ++y) {
+      std::uint32_t* row = &capture.pixels_[static_cast<size_t>(y) * capture.width_];
+      if (native) {
+        std::memcpy(row, image->data + static_cast<size_t>(y) * image->bytes_per_line,
+                    static_cast<size_t>(capture.width_) * 4);
+        for (int x = 0; x < capture.width_; ++x) row[x] &= 0xFFFFFFu;
+      } else {
+        for (int x = 0; x < capture.width_; ++x)
+          row[x] = static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu;
+      }
+    }
     XDestroyImage(image);
   }
   XCloseDisplay(display);
@@ -38,7 +57,7 @@ Rgb ScreenCapture::At(int x, int y) const {
 
 ScreenCapture::Blob ScreenCapture::Find(Rgb colour, int tolerance, int x0, int y0, int x1,
                                         int y1) const {
-  Blob blob{0, 0, 0};
+  Blob blob{0, 0, 0, x1, y1, x0 - 1, y0 - 1};
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
       const Rgb p = At(x, y);
@@ -47,6 +66,10 @@ ScreenCapture::Blob ScreenCapture::Find(Rgb colour, int tolerance, int x0, int y
         ++blob.count;
         blob.x += x;
         blob.y += y;
+        blob.min_x = std::min(blob.min_x, x);
+        blob.min_y = std::min(blob.min_y, y);
+        blob.max_x = std::max(blob.max_x, x);
+        blob.max_y = std::max(blob.max_y, y);
       }
     }
   if (blob.count > 0) {

@@ -18,10 +18,12 @@ class ScreenCapture {
   int height() const { return height_; }
   Rgb At(int x, int y) const;
 
-  // Centroid and count of the pixels within `tolerance` of `colour` inside the rectangle.
+  // Centroid, count and bounding box (inclusive) of the pixels within `tolerance` of `colour`
+  // inside the rectangle. The box is empty (min above max) when no pixel matches.
   struct Blob {
     int count;
     double x, y;
+    int min_x, min_y, max_x, max_y;
   };
   Blob Find(Rgb colour, int tolerance, int x0, int y0, int x1, int y1) const;
 
