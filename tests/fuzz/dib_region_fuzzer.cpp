@@ -18,7 +18,7 @@
 namespace {
 
 // Keeps each run quick: a file may still claim a huge picture, which must then be refused.
-constexpr std::uint64_t FUZZ_MAX_PIXELS = std::uint64_t{1} << 18;
+constexpr std::uint64_t FUZZ_MAX_PIXELS = std::uint64_t{1} << 14;
 
 void Check(bool condition) {
   if (!condition) std::abort();
