@@ -215,7 +215,8 @@ TEST_F(BitmapRegion, EveryFailurePathReleasesEverything) {
   std::vector<HRGN> filler;
   while (HRGN r = CreateRectRgn(0, 0, 1, 1)) filler.push_back(r);
   bool succeeded = false;
-  for (std::size_t room = 0; room < 12 && !succeeded; ++room) {
+  std::size_t room = 0;
+  for (; room < 12 && !succeeded; ++room) {
     for (std::size_t i = 0; i < room; ++i) DeleteObject(filler[filler.size() - 1 - i]);
     const std::size_t live = LiveGdiObjectCount();
     HRGN region = BITMAPTOREGION(path.c_str(), MAGENTA, 1);
@@ -228,7 +229,11 @@ TEST_F(BitmapRegion, EveryFailurePathReleasesEverything) {
     EXPECT_EQ(LiveGlobalBlockCount(), 0u) << "room " << room;
     for (std::size_t i = 0; i < room; ++i) filler[filler.size() - 1 - i] = CreateRectRgn(0, 0, 1, 1);
   }
+  // Six objects live at most at once: bitmap, palette, memory context, section, then the second
+  // memory context or, once it is gone, the two batches (2000 rectangles, then 100). So rooms
+  // 0 to 5 each failed a different creation, and room 6 was the first to succeed.
   EXPECT_TRUE(succeeded);
+  EXPECT_EQ(room - 1, 6u);
   for (HRGN r : filler) DeleteObject(r);
 
   // No memory block to be had: refused, and nothing held.
