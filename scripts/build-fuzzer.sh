@@ -5,7 +5,8 @@ set -euo pipefail
 out=${1:?output file}
 root=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$(dirname "$out")"
-clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
+launcher=$(command -v ccache || true)
+$launcher clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
   -Wall -Wextra -Werror -I"$root" $(pkg-config --cflags pixman-1) \
   "$root/tests/fuzz/dib_region_fuzzer.cpp" \
   "$root/window/platform/dib_reader.cpp" "$root/window/platform/gdi_objects.cpp" \
