@@ -33,8 +33,8 @@ std::string WritePicture(const char* name, std::int32_t size, bool checkerboard)
       pixels[static_cast<std::size_t>(y) * size + x] =
           inside ? 0x204080u + static_cast<std::uint32_t>(x ^ y) : KEY;
     }
-  const std::string path = std::string("/tmp/gelva2d_bench_") + name + "_" +
-                           std::to_string(getpid()) + ".bmp";
+  const std::string path =
+      std::string("/tmp/gelva2d_bench_") + name + "_" + std::to_string(getpid()) + ".bmp";
   WriteFileBytes(path, Bmp24(size, size, pixels));
   return path;
 }

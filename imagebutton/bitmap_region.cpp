@@ -110,8 +110,8 @@ struct RegionBuilder {
 
 // Scans the 32-bit pixels (bottom-up rows `stride` bytes apart, 0x00RRGGBB) from the top row
 // down and appends every run of pixels outside the key window.
-bool ScanRuns(const std::uint8_t* bits, std::int32_t width, std::int32_t height,
-              std::size_t stride, DWORD key, BYTE tolerance, RegionBuilder& builder) {
+bool ScanRuns(const std::uint8_t* bits, std::int32_t width, std::int32_t height, std::size_t stride,
+              DWORD key, BYTE tolerance, RegionBuilder& builder) {
   const std::uint32_t low_red = key & 0xFF;
   const std::uint32_t low_green = (key >> 8) & 0xFF;
   const std::uint32_t low_blue = (key >> 16) & 0xFF;
@@ -199,8 +199,7 @@ HRGN RegionFromBitmap(HBITMAP in_bmp, HPALETTE pal, DWORD TRANSCOLOR, BYTE TOLER
   RegionBuilder builder;
   bool ok = converted && builder.Start() &&
             ScanRuns(static_cast<const std::uint8_t*>(bm32.bmBits), bm32.bmWidth, bm32.bmHeight,
-                     static_cast<std::size_t>(bm32.bmWidthBytes), TRANSCOLOR, TOLERANCE,
-                     builder);
+                     static_cast<std::size_t>(bm32.bmWidthBytes), TRANSCOLOR, TOLERANCE, builder);
   // The last batch, also when it holds no rectangle: an all-key picture gives an empty region.
   ok = ok && builder.Flush();
   builder.Finish(!ok);

@@ -27,7 +27,8 @@ bool WritePng(const char* path, std::int32_t width, std::int32_t height,
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_GRAY;
   const bool written = png_image_write_to_file(&image, path, 0, pixels.data(), width, nullptr) != 0;
-  if (!written) std::fprintf(stderr, "gelva2d-bmpregion: cannot write %s: %s\n", path, image.message);
+  if (!written)
+    std::fprintf(stderr, "gelva2d-bmpregion: cannot write %s: %s\n", path, image.message);
   png_image_free(&image);
   return written;
 }
@@ -38,8 +39,7 @@ int main(int argc, char** argv) {
   BmpRegionOptions options;
   const std::string error = ParseBmpRegionOptions(argc, argv, options);
   if (!error.empty()) {
-    std::fprintf(stderr, "gelva2d-bmpregion: %s\nTry 'gelva2d-bmpregion --help'.\n",
-                 error.c_str());
+    std::fprintf(stderr, "gelva2d-bmpregion: %s\nTry 'gelva2d-bmpregion --help'.\n", error.c_str());
     return 2;
   }
   if (options.help) {

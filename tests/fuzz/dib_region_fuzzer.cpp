@@ -41,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(bitmap != nullptr);
   HPALETTE palette = CreateHalftonePalette(nullptr);
   // The key and tolerance come from the file's last bytes, so the fuzzer steers them too.
-  const DWORD key = size >= 4 ? (data[size - 4] | (data[size - 3] << 8) | (data[size - 2] << 16))
-                              : 0x00FF00FF;
+  const DWORD key =
+      size >= 4 ? (data[size - 4] | (data[size - 3] << 8) | (data[size - 2] << 16)) : 0x00FF00FF;
   const BYTE tolerance = data[size - 1];
   HRGN region = RegionFromBitmap(bitmap, palette, key, tolerance);
   Check(region != nullptr);

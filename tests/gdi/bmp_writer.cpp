@@ -33,8 +33,8 @@ std::vector<std::uint8_t> Headers(std::int32_t width, std::int32_t height, std::
   Put32(out, static_cast<std::uint32_t>(height));
   Put16(out, 1);
   Put16(out, bits);
-  for (std::uint32_t v : {compression, static_cast<std::uint32_t>(data_size), 2835u, 2835u,
-                          table_entries, 0u})
+  for (std::uint32_t v :
+       {compression, static_cast<std::uint32_t>(data_size), 2835u, 2835u, table_entries, 0u})
     Put32(out, v);
   return out;
 }
@@ -82,9 +82,8 @@ std::vector<std::uint8_t> Bmp8(std::int32_t width, std::int32_t height,
 std::vector<std::uint8_t> BmpRaw(std::int32_t width, std::int32_t height, std::uint16_t bits,
                                  std::uint32_t compression, const std::vector<DibColor>& table,
                                  const std::vector<std::uint8_t>& data) {
-  std::vector<std::uint8_t> out = Headers(width, height, bits,
-                                          static_cast<std::uint32_t>(table.size()), data.size(),
-                                          compression);
+  std::vector<std::uint8_t> out = Headers(
+      width, height, bits, static_cast<std::uint32_t>(table.size()), data.size(), compression);
   for (const DibColor& c : table) {
     out.push_back(c.blue);
     out.push_back(c.green);
@@ -97,7 +96,8 @@ std::vector<std::uint8_t> BmpRaw(std::int32_t width, std::int32_t height, std::u
 
 void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   if (!file) {
     std::fprintf(stderr, "cannot write %s\n", path.c_str());
     std::abort();

@@ -160,7 +160,8 @@ std::vector<std::uint8_t> Rle4(std::int32_t width, std::int32_t height,
 std::vector<std::uint8_t> Fields(std::uint16_t bits, std::uint32_t r, std::uint32_t g,
                                  std::uint32_t b) {
   std::vector<std::uint8_t> data(16 * static_cast<std::size_t>(bits) / 8 + 12, 0);
-  for (int i = 0; i < 3; ++i) Set32(data, 4 * static_cast<std::size_t>(i), (i == 0 ? r : i == 1 ? g : b));
+  for (int i = 0; i < 3; ++i)
+    Set32(data, 4 * static_cast<std::size_t>(i), (i == 0 ? r : i == 1 ? g : b));
   // The masks sit where a colour table would: right after the 40-byte header.
   std::vector<std::uint8_t> out = BmpRaw(4, 4, bits, DIB_BITFIELDS, {}, data);
   Set32(out, OFFSET, MASKS + 12);
@@ -196,14 +197,16 @@ std::vector<DamagedCase> DamagedFiles() {
       {"width_negative", Patched(plain24, [](auto& b) { Set32(b, WIDTH, 0xFFFFFFFC); })},
       {"height_0", Patched(plain24, [](auto& b) { Set32(b, HEIGHT, 0); })},
       {"height_int_min", Patched(plain24, [](auto& b) { Set32(b, HEIGHT, 0x80000000); })},
-      {"huge_dimensions", Patched(plain24, [](auto& b) {
-         Set32(b, WIDTH, 0x7FFFFFFF);
-         Set32(b, HEIGHT, 0x7FFFFFFF);
-       })},
-      {"huge_top_down", Patched(plain24, [](auto& b) {
-         Set32(b, WIDTH, 0x10000);
-         Set32(b, HEIGHT, 0xFFFF0000);
-       })},
+      {"huge_dimensions", Patched(plain24,
+                                  [](auto& b) {
+                                    Set32(b, WIDTH, 0x7FFFFFFF);
+                                    Set32(b, HEIGHT, 0x7FFFFFFF);
+                                  })},
+      {"huge_top_down", Patched(plain24,
+                                [](auto& b) {
+                                  Set32(b, WIDTH, 0x10000);
+                                  Set32(b, HEIGHT, 0xFFFF0000);
+                                })},
       {"more_rows_than_data", Patched(plain24, [](auto& b) { Set32(b, HEIGHT, 4); })},
       {"wider_than_data", Patched(plain24, [](auto& b) { Set32(b, WIDTH, 5); })},
       {"planes_2", Patched(plain24, [](auto& b) { Set16(b, PLANES, 2); })},
@@ -222,8 +225,8 @@ std::vector<DamagedCase> DamagedFiles() {
       {"mask_with_gap", Fields(32, 0xF0F000, 0xFF00, 0xFF)},
       {"masks_overlap", Fields(32, 0xFFFF00, 0xFF00, 0xFF)},
       {"mask_wider_than_16_bits", Fields(16, 0x1F0000, 0x7E0, 0x1F)},
-      {"masks_past_end", Patched(Fields(32, 0xFF0000, 0xFF00, 0xFF),
-                                 [](auto& b) { b.resize(MASKS + 6); })},
+      {"masks_past_end",
+       Patched(Fields(32, 0xFF0000, 0xFF00, 0xFF), [](auto& b) { b.resize(MASKS + 6); })},
       {"rle8_top_down", Patched(Rle8(2, 2, {2, 1, 0, 0, 2, 1, 0, 1}),
                                 [](auto& b) { Set32(b, HEIGHT, 0xFFFFFFFE); })},
       {"rle8_run_past_row", Rle8(4, 2, {5, 1, 0, 1})},
@@ -236,10 +239,11 @@ std::vector<DamagedCase> DamagedFiles() {
       {"rle8_no_end_code", Rle8(2, 1, {2, 1})},
       {"rle8_literal_cut_short", Rle8(8, 1, {0, 6, 1, 1})},
       {"rle8_move_cut_short", Rle8(8, 1, {0, 2, 1})},
-      {"rle8_huge_picture", Patched(Rle8(2, 1, {0, 1}), [](auto& b) {
-         Set32(b, WIDTH, 40000);
-         Set32(b, HEIGHT, 40000);
-       })},
+      {"rle8_huge_picture", Patched(Rle8(2, 1, {0, 1}),
+                                    [](auto& b) {
+                                      Set32(b, WIDTH, 40000);
+                                      Set32(b, HEIGHT, 40000);
+                                    })},
       {"rle4_run_past_row", Rle4(3, 1, {4, 0x11, 0, 1})},
       {"rle4_literal_past_row", Rle4(3, 1, {0, 4, 0x11, 0x11, 0, 1})},
       {"rle4_literal_cut_short", Rle4(8, 1, {0, 7, 0x11})},

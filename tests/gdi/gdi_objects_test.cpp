@@ -1,6 +1,8 @@
 // The graphics-device handle table: memory contexts, sections, palettes, regions and memory
 // blocks, with the live counts that show what is still held.
 
+#include "window/platform/gdi_objects.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "window/platform/gdi_bitmap.h"
-#include "window/platform/gdi_objects.h"
 #include "window/platform/gdi_palette.h"
 #include "window/platform/gdi_region.h"
 #include "window/platform/global_memory.h"
@@ -33,14 +34,15 @@ struct Section {
 };
 Section MakeSection(std::int32_t width, std::int32_t height, WORD bits,
                     const std::vector<RGBQUAD>& table = {}) {
-  std::vector<std::uint8_t> block(sizeof(BITMAPINFOHEADER) + 4 * std::max<std::size_t>(table.size(), 1));
-  const BITMAPINFOHEADER header{40, width, height, 1, bits, BI_RGB, 0, 0, 0,
-                                static_cast<DWORD>(table.size()), 0};
+  std::vector<std::uint8_t> block(sizeof(BITMAPINFOHEADER) +
+                                  4 * std::max<std::size_t>(table.size(), 1));
+  const BITMAPINFOHEADER header{
+      40, width, height, 1, bits, BI_RGB, 0, 0, 0, static_cast<DWORD>(table.size()), 0};
   std::memcpy(block.data(), &header, sizeof header);
   if (!table.empty()) std::memcpy(block.data() + 40, table.data(), 4 * table.size());
   Section s{};
-  s.bitmap = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(block.data()),
-                              DIB_RGB_COLORS, &s.bits, nullptr, 0);
+  s.bitmap = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(block.data()), DIB_RGB_COLORS,
+                              &s.bits, nullptr, 0);
   return s;
 }
 
@@ -50,7 +52,7 @@ TEST_F(Gdi, HandlesAreCountedAndAStaleHandleNeverReachesANewObject) {
   HDC dc = CreateCompatibleDC(nullptr);
   EXPECT_EQ(LiveGdiObjectCount(), 2u);
   EXPECT_TRUE(DeleteObject(first));
-  EXPECT_FALSE(DeleteObject(first));  // already gone
+  EXPECT_FALSE(DeleteObject(first));        // already gone
   HRGN second = CreateRectRgn(0, 0, 2, 2);  // reuses the slot under a new handle
   EXPECT_NE(second, first);
   EXPECT_FALSE(PtInRegion(first, 0, 0));
@@ -93,7 +95,7 @@ TEST_F(Gdi, ABitmapSitsInOneContextAndIsNotDeletedWhileSelected) {
   EXPECT_EQ(SelectObject(b, s.bitmap), nullptr);
   EXPECT_FALSE(DeleteObject(s.bitmap));
   EXPECT_EQ(SelectObject(a, CreateRectRgn(0, 0, 1, 1)), nullptr);  // not a bitmap
-  EXPECT_TRUE(DeleteDC(a));  // leaves the bitmap unselected
+  EXPECT_TRUE(DeleteDC(a));                                        // leaves the bitmap unselected
   EXPECT_NE(SelectObject(b, s.bitmap), nullptr);
   EXPECT_EQ(SelectObject(b, stock), s.bitmap);
   EXPECT_TRUE(DeleteDC(b));
@@ -129,8 +131,8 @@ TEST_F(Gdi, CreateDIBSectionAcceptsUncompressedDepthsOnly) {
   };
   std::vector<std::uint8_t> block(40 + 4 * 256, 0);
   for (const SectionCase& c : cases) {
-    const BITMAPINFOHEADER header{40, c.width, c.height, c.planes, c.bits, c.compression,
-                                  0, 0, 0, c.colors_used, 0};
+    const BITMAPINFOHEADER header{40, c.width, c.height, c.planes,      c.bits, c.compression,
+                                  0,  0,       0,        c.colors_used, 0};
     std::memcpy(block.data(), &header, sizeof header);
     void* bits = reinterpret_cast<void*>(1);
     HBITMAP made = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(block.data()), c.usage,
@@ -166,12 +168,11 @@ TEST_F(Gdi, BitBltCopiesExactColoursBetweenDepthsAndClipsToBothBitmaps) {
                                         {0, 0x0000FF, 0x0000FF, 0x00FF00, 0x00FF00},
                                         {0, 0xFF0000, 0x00FF00, 0x0000FF, 0xFF0000}};
   for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 5; ++x)
-      EXPECT_EQ(px[(2 - y) * 5 + x], expected[y][x]) << x << "," << y;
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(px[(2 - y) * 5 + x], expected[y][x]) << x << "," << y;
   ASSERT_TRUE(BitBlt(other, 0, 0, 4, 2, to, 1, 1, SRCCOPY));
   const auto* bgr = static_cast<const std::uint8_t*>(top_down.bits);  // top row first
-  EXPECT_EQ(bgr[0], 0xFF);  // blue of (0, 0)
-  EXPECT_EQ(bgr[12 + 2], 0xFF);  // red of (0, 1), stride 12
+  EXPECT_EQ(bgr[0], 0xFF);                                            // blue of (0, 0)
+  EXPECT_EQ(bgr[12 + 2], 0xFF);                                       // red of (0, 1), stride 12
   ASSERT_TRUE(BitBlt(to, 0, 0, 1, 3, nullptr, 0, 0, WHITENESS));
   EXPECT_EQ(px[0], 0xFFFFFFu);
   EXPECT_FALSE(BitBlt(to, 0, 0, 1, 1, from, 0, 0, 0x00EE0086));  // an operation not supported
@@ -269,8 +270,8 @@ TEST_F(Gdi, TheHalftonePaletteIsTheColourCubeThenFortyGreys) {
         ASSERT_EQ(e.peGreen, 51 * g);
         ASSERT_EQ(e.peBlue, 51 * b);
       }
-  const int greys[] = {6, 12, 19, 25, 31, 37, 44, 50, 56, 62, 68, 75, 81, 87,
-                       93, 100, 106, 112, 118, 124, 131, 137, 143, 149, 155, 162, 168, 174,
+  const int greys[] = {6,   12,  19,  25,  31,  37,  44,  50,  56,  62,  68,  75,  81,  87,
+                       93,  100, 106, 112, 118, 124, 131, 137, 143, 149, 155, 162, 168, 174,
                        180, 187, 193, 199, 205, 211, 218, 224, 230, 236, 243, 249};
   for (int k = 0; k < 40; ++k) {
     EXPECT_EQ(entries[216 + k].peRed, greys[k]) << k;
@@ -320,10 +321,10 @@ TEST_F(Gdi, RegionsFromRectangleListsAndTheirCombinations) {
   EXPECT_EQ(ExtCreateRegion(nullptr, static_cast<DWORD>(list.size()),
                             reinterpret_cast<const RGNDATA*>(wrong_type.data())),
             nullptr);
-  EXPECT_EQ(ExtCreateRegion(reinterpret_cast<const XFORM*>(list.data()),
-                            static_cast<DWORD>(list.size()),
-                            reinterpret_cast<const RGNDATA*>(list.data())),
-            nullptr);
+  EXPECT_EQ(
+      ExtCreateRegion(reinterpret_cast<const XFORM*>(list.data()), static_cast<DWORD>(list.size()),
+                      reinterpret_cast<const RGNDATA*>(list.data())),
+      nullptr);
   EXPECT_EQ(ExtCreateRegion(nullptr, 31, reinterpret_cast<const RGNDATA*>(list.data())), nullptr);
   EXPECT_EQ(CurrentGdiStatistics().region_creations, 1u);
 
@@ -363,7 +364,7 @@ TEST_F(Gdi, MemoryBlocksKeepTheirContentsAcrossResizingAndAreCounted) {
   EXPECT_EQ(bytes[7], 0);  // cleared
   std::memcpy(bytes, "abcdefgh", 8);
   EXPECT_EQ(GlobalReAlloc(block, 16, 0), nullptr);  // locked and not allowed to move
-  EXPECT_FALSE(GlobalUnlock(block));                 // no lock left
+  EXPECT_FALSE(GlobalUnlock(block));                // no lock left
   EXPECT_FALSE(GlobalUnlock(block));
   EXPECT_EQ(GlobalReAlloc(block, 4000, GMEM_MOVEABLE | GMEM_ZEROINIT), block);
   EXPECT_EQ(GlobalSize(block), 4000u);

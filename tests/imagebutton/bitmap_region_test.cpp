@@ -22,7 +22,7 @@ static bool operator==(const RECT& a, const RECT& b) {
 
 namespace {
 
-constexpr DWORD MAGENTA = 0x00FF00FF;  // 0x00BBGGRR
+constexpr DWORD MAGENTA = 0x00FF00FF;    // 0x00BBGGRR
 constexpr std::uint32_t KEY = 0xFF00FF;  // the same as a 0x00RRGGBB pixel
 constexpr std::uint32_t INK = 0x336699;
 
@@ -90,27 +90,28 @@ TEST_P(KeyWindow, DecidesWhichPixelsAreTransparent) {
   DeleteObject(region);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, KeyWindow,
-    testing::Values(
-        // Magenta with tolerance 1: red 255, green 0 or 1, blue 255.
-        KeyCase{"magenta", MAGENTA, 1, 0xFF00FF, true},
-        KeyCase{"magenta_green_1", MAGENTA, 1, 0xFF01FF, true},
-        KeyCase{"magenta_green_2", MAGENTA, 1, 0xFF02FF, false},
-        KeyCase{"magenta_red_254", MAGENTA, 1, 0xFE00FF, false},
-        KeyCase{"magenta_blue_254", MAGENTA, 1, 0xFF00FE, false},
-        KeyCase{"magenta_all_plus_1", MAGENTA, 1, 0xFF01FF, true},
-        KeyCase{"magenta_tolerance_0_green_1", MAGENTA, 0, 0xFF01FF, false},
-        // Key red 250 with tolerance 10: the red window is [250, 255].
-        KeyCase{"red250_red_250", 0x0000FA, 10, 0xFA0000, true},
-        KeyCase{"red250_red_255", 0x0000FA, 10, 0xFF0000, true},
-        KeyCase{"red250_red_249", 0x0000FA, 10, 0xF90000, false},
-        KeyCase{"red250_red_240", 0x0000FA, 10, 0xF00000, false},
-        KeyCase{"red250_green_10", 0x0000FA, 10, 0xFA0A00, true},
-        KeyCase{"red250_green_11", 0x0000FA, 10, 0xFA0B00, false},
-        KeyCase{"red250_blue_10", 0x0000FA, 10, 0xFA000A, true},
-        KeyCase{"red250_blue_11", 0x0000FA, 10, 0xFA000B, false}),
-    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, KeyWindow,
+                         testing::Values(
+                             // Magenta with tolerance 1: red 255, green 0 or 1, blue 255.
+                             KeyCase{"magenta", MAGENTA, 1, 0xFF00FF, true},
+                             KeyCase{"magenta_green_1", MAGENTA, 1, 0xFF01FF, true},
+                             KeyCase{"magenta_green_2", MAGENTA, 1, 0xFF02FF, false},
+                             KeyCase{"magenta_red_254", MAGENTA, 1, 0xFE00FF, false},
+                             KeyCase{"magenta_blue_254", MAGENTA, 1, 0xFF00FE, false},
+                             KeyCase{"magenta_all_plus_1", MAGENTA, 1, 0xFF01FF, true},
+                             KeyCase{"magenta_tolerance_0_green_1", MAGENTA, 0, 0xFF01FF, false},
+                             // Key red 250 with tolerance 10: the red window is [250, 255].
+                             KeyCase{"red250_red_250", 0x0000FA, 10, 0xFA0000, true},
+                             KeyCase{"red250_red_255", 0x0000FA, 10, 0xFF0000, true},
+                             KeyCase{"red250_red_249", 0x0000FA, 10, 0xF90000, false},
+                             KeyCase{"red250_red_240", 0x0000FA, 10, 0xF00000, false},
+                             KeyCase{"red250_green_10", 0x0000FA, 10, 0xFA0A00, true},
+                             KeyCase{"red250_green_11", 0x0000FA, 10, 0xFA0B00, false},
+                             KeyCase{"red250_blue_10", 0x0000FA, 10, 0xFA000A, true},
+                             KeyCase{"red250_blue_11", 0x0000FA, 10, 0xFA000B, false}),
+                         [](const testing::TestParamInfo<KeyCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(BitmapRegion, TwoThousandAndOneRowsMakeTwoBatchesAndGrowTheBlockTo2000) {
   std::vector<std::uint32_t> pixels;
@@ -227,7 +228,8 @@ TEST_F(BitmapRegion, EveryFailurePathReleasesEverything) {
     }
     EXPECT_EQ(LiveGdiObjectCount(), live) << "room " << room;
     EXPECT_EQ(LiveGlobalBlockCount(), 0u) << "room " << room;
-    for (std::size_t i = 0; i < room; ++i) filler[filler.size() - 1 - i] = CreateRectRgn(0, 0, 1, 1);
+    for (std::size_t i = 0; i < room; ++i)
+      filler[filler.size() - 1 - i] = CreateRectRgn(0, 0, 1, 1);
   }
   // Six objects live at most at once: bitmap, palette, memory context, section, then the second
   // memory context or, once it is gone, the two batches (2000 rectangles, then 100). So rooms

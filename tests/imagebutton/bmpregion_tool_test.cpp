@@ -72,8 +72,8 @@ std::string ExpectedOutput(const Pixels& p, std::uint32_t key, int tolerance) {
   }
   if (count == 0) left = top = 0;
   std::ostringstream out;
-  out << "rectangles " << count << " bounds " << left << ' ' << top << ' ' << right << ' '
-      << bottom << '\n'
+  out << "rectangles " << count << " bounds " << left << ' ' << top << ' ' << right << ' ' << bottom
+      << '\n'
       << runs.str();
   return out.str();
 }
@@ -110,9 +110,9 @@ TEST(BmpRegionTool, WritesTheShapeAsABlackAndWhitePng) {
   const std::string name = "info40_8bpp_w13";
   const Pixels pixels = Expected(name);
   const std::string png = testing::TempDir() + "/shape.png";
-  const CommandResult result = RunCommand("'" + TOOL + "' --key " + Hex(pixels.rgb[0]) +
-                                          " --tolerance 60 --png '" + png + "' '" + CORPUS +
-                                          "/" + name + ".bmp'");
+  const CommandResult result =
+      RunCommand("'" + TOOL + "' --key " + Hex(pixels.rgb[0]) + " --tolerance 60 --png '" + png +
+                 "' '" + CORPUS + "/" + name + ".bmp'");
   ASSERT_EQ(result.exit_code, 0) << result.output;
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -166,8 +166,7 @@ TEST(BmpRegionTool, AnswersBadArgumentsWith2AndFilesThatDoNotLoadWith1) {
   for (const ArgumentCase& c : cases) {
     const CommandResult result = RunCommand("'" + TOOL + "' " + c.arguments);
     EXPECT_EQ(result.exit_code, c.status) << c.name << ": " << result.output;
-    EXPECT_NE(result.output.find(c.message), std::string::npos) << c.name << ": "
-                                                                  << result.output;
+    EXPECT_NE(result.output.find(c.message), std::string::npos) << c.name << ": " << result.output;
   }
 }
 

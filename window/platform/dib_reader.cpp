@@ -90,7 +90,8 @@ bool ReadInfoHeader(const ByteReader& in, std::size_t at, DibHeader& header) {
     // A 40-byte header keeps its masks right after it; the longer ones inside.
     const std::size_t masks_at = at + 40;
     if (!in.Has(masks_at, 12)) return false;
-    for (int i = 0; i < 3; ++i) header.masks[i] = in.U32(masks_at + 4 * static_cast<std::size_t>(i));
+    for (int i = 0; i < 3; ++i)
+      header.masks[i] = in.U32(masks_at + 4 * static_cast<std::size_t>(i));
   }
   return true;
 }

@@ -25,9 +25,9 @@ constexpr std::uint32_t DIB_BITFIELDS = 3;
 // A decoded picture. Rows are stored top row first whatever the file's order.
 struct DibImage {
   std::int32_t width = 0;
-  std::int32_t height = 0;         // always positive
-  bool top_down = false;           // the file stored its top row first
-  std::uint32_t header_size = 0;   // 12, 40, 108 or 124
+  std::int32_t height = 0;        // always positive
+  bool top_down = false;          // the file stored its top row first
+  std::uint32_t header_size = 0;  // 12, 40, 108 or 124
   std::uint16_t bits_per_pixel = 0;
   std::uint32_t compression = DIB_RGB;
   // The file's own colour table, as many entries as it declares (indexed pictures only).

@@ -118,8 +118,8 @@ void WritePixel(GdiBitmap& bitmap, std::int32_t x, std::int32_t y, std::uint32_t
       row[ux] = NearestIndex(bitmap, rgb);
       break;
     case 16: {
-      const std::uint32_t p = (((rgb >> 19) & 31) << 10) | (((rgb >> 11) & 31) << 5) |
-                              ((rgb >> 3) & 31);
+      const std::uint32_t p =
+          (((rgb >> 19) & 31) << 10) | (((rgb >> 11) & 31) << 5) | ((rgb >> 3) & 31);
       row[2 * ux] = static_cast<std::uint8_t>(p);
       row[2 * ux + 1] = static_cast<std::uint8_t>(p >> 8);
       break;
@@ -167,8 +167,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
   if (info == nullptr || section != nullptr || usage != DIB_RGB_COLORS) return nullptr;
   const BITMAPINFOHEADER& h = info->bmiHeader;
   if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biPlanes != 1 || h.biCompression != BI_RGB ||
-      !SupportedDepth(h.biBitCount) || h.biWidth <= 0 || h.biHeight == 0 ||
-      h.biHeight == INT32_MIN)
+      !SupportedDepth(h.biBitCount) || h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN)
     return nullptr;
   std::vector<RGBQUAD> table;
   if (h.biBitCount <= 8) {
@@ -189,10 +188,9 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
 HBITMAP CreateBitmapFromDib(const DibImage& image) {
   const bool indexed = image.bits_per_pixel <= 8;
   std::vector<RGBQUAD> table;
-  for (const DibColor& c : image.color_table)
-    table.push_back(RGBQUAD{c.blue, c.green, c.red, 0});
-  HBITMAP handle = NewSection(image.width, image.height, indexed ? image.bits_per_pixel : 32,
-                              false, std::move(table));
+  for (const DibColor& c : image.color_table) table.push_back(RGBQUAD{c.blue, c.green, c.red, 0});
+  HBITMAP handle = NewSection(image.width, image.height, indexed ? image.bits_per_pixel : 32, false,
+                              std::move(table));
   GdiBitmap* bitmap = FindObject<GdiBitmap>(handle);
   if (bitmap == nullptr) return nullptr;
   for (std::int32_t y = 0; y < image.height; ++y) {
@@ -257,7 +255,8 @@ BOOL BitBlt(HDC destination, std::int32_t x, std::int32_t y, std::int32_t width,
   GdiBitmap* in = copy ? SelectedBitmap(source) : nullptr;
   if (copy && in == nullptr) return 0;
   // Clip in 64 bits: the caller's numbers may be anything.
-  std::int64_t left = x, top = y, right = std::int64_t{x} + width, bottom = std::int64_t{y} + height;
+  std::int64_t left = x, top = y, right = std::int64_t{x} + width,
+               bottom = std::int64_t{y} + height;
   const std::int64_t dx = copy ? std::int64_t{source_x} - x : 0;
   const std::int64_t dy = copy ? std::int64_t{source_y} - y : 0;
   left = std::max<std::int64_t>(left, 0);
@@ -272,10 +271,9 @@ BOOL BitBlt(HDC destination, std::int32_t x, std::int32_t y, std::int32_t width,
   }
   for (std::int64_t row = top; row < bottom; ++row)
     for (std::int64_t column = left; column < right; ++column) {
-      const std::uint32_t rgb =
-          copy ? ReadPixel(*in, static_cast<std::int32_t>(column + dx),
-                           static_cast<std::int32_t>(row + dy))
-               : (operation == WHITENESS ? 0x00FFFFFFu : 0u);
+      const std::uint32_t rgb = copy ? ReadPixel(*in, static_cast<std::int32_t>(column + dx),
+                                                 static_cast<std::int32_t>(row + dy))
+                                     : (operation == WHITENESS ? 0x00FFFFFFu : 0u);
       WritePixel(*out, static_cast<std::int32_t>(column), static_cast<std::int32_t>(row), rgb);
     }
   return 1;

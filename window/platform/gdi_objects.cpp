@@ -35,10 +35,10 @@ void AddStockObjects(GdiState& state) {
   bitmap.bits.assign(4, 0);
   bitmap.color_table = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
   GdiPalette palette;  // the sixteen basic colours
-  const BYTE basic[16][3] = {{0, 0, 0},     {128, 0, 0},   {0, 128, 0},     {128, 128, 0},
-                             {0, 0, 128},   {128, 0, 128}, {0, 128, 128},   {192, 192, 192},
-                             {128, 128, 128}, {255, 0, 0}, {0, 255, 0},     {255, 255, 0},
-                             {0, 0, 255},   {255, 0, 255}, {0, 255, 255},   {255, 255, 255}};
+  const BYTE basic[16][3] = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
+                             {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
+                             {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+                             {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
   for (const auto& c : basic) palette.entries.push_back(PALETTEENTRY{c[0], c[1], c[2], 0});
   state.slots.clear();
   state.slots.push_back(GdiSlot{0, true, std::move(bitmap)});
@@ -114,8 +114,7 @@ std::size_t LiveGdiObjectCount() {
 
 GdiStatistics CurrentGdiStatistics() {
   const GdiState& state = Gdi();
-  return GdiStatistics{state.region_creations, state.largest_region_creation,
-                       state.largest_block};
+  return GdiStatistics{state.region_creations, state.largest_region_creation, state.largest_block};
 }
 
 void ResetGdiState() {

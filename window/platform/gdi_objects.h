@@ -12,9 +12,9 @@
 std::size_t LiveGdiObjectCount();
 // Figures a test can read about region building.
 struct GdiStatistics {
-  std::uint64_t region_creations;          // ExtCreateRegion calls that made a region
-  std::uint32_t largest_region_creation;   // most rectangles handed to one of them
-  std::size_t largest_memory_block;        // bytes of the largest GlobalAlloc/GlobalReAlloc
+  std::uint64_t region_creations;         // ExtCreateRegion calls that made a region
+  std::uint32_t largest_region_creation;  // most rectangles handed to one of them
+  std::size_t largest_memory_block;       // bytes of the largest GlobalAlloc/GlobalReAlloc
 };
 GdiStatistics CurrentGdiStatistics();
 // Deletes every object and memory block and clears the counts and figures.

@@ -23,8 +23,7 @@ HPALETTE CreateHalftonePalette(HDC) {
   for (int r = 0; r < 6; ++r)
     for (int g = 0; g < 6; ++g)
       for (int b = 0; b < 6; ++b)
-        palette.entries.push_back(PALETTEENTRY{static_cast<BYTE>(51 * r),
-                                               static_cast<BYTE>(51 * g),
+        palette.entries.push_back(PALETTEENTRY{static_cast<BYTE>(51 * r), static_cast<BYTE>(51 * g),
                                                static_cast<BYTE>(51 * b), 0});
   for (int k = 0; k < 40; ++k) {
     const auto grey = static_cast<BYTE>((255 * (k + 1) * 2 + 41) / (2 * 41));

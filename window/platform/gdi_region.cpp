@@ -113,7 +113,8 @@ DWORD GetRegionData(HRGN region, DWORD size, RGNDATA* data) {
   if (found == nullptr) return 0;
   int count = 0;
   const pixman_box32_t* boxes = pixman_region32_rectangles(&found->region, &count);
-  const std::uint64_t needed = HEADER_SIZE + std::uint64_t{sizeof(RECT)} * static_cast<unsigned>(count);
+  const std::uint64_t needed =
+      HEADER_SIZE + std::uint64_t{sizeof(RECT)} * static_cast<unsigned>(count);
   if (needed > UINT32_MAX) return 0;
   if (data == nullptr) return static_cast<DWORD>(needed);
   if (size < needed) return 0;

@@ -36,7 +36,7 @@ HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes) {
   GdiState& state = Gdi();
   if (state.free_blocks.empty() && state.blocks.size() >= MAX_BLOCKS) return nullptr;
   void* memory = (flags & GMEM_ZEROINIT) ? std::calloc(std::max<std::size_t>(bytes, 1), 1)
-                                          : std::malloc(std::max<std::size_t>(bytes, 1));
+                                         : std::malloc(std::max<std::size_t>(bytes, 1));
   if (memory == nullptr) return nullptr;
   std::uint32_t index;
   if (!state.free_blocks.empty()) {
