@@ -118,8 +118,9 @@ bool ScanRuns(const std::uint8_t* bits, std::int32_t width, std::int32_t height,
   const std::uint32_t high_red = std::min<std::uint32_t>(low_red + tolerance, 255);
   const std::uint32_t high_green = std::min<std::uint32_t>(low_green + tolerance, 255);
   const std::uint32_t high_blue = std::min<std::uint32_t>(low_blue + tolerance, 255);
-  const std::uint8_t* row = bits + stride * static_cast<std::size_t>(height - 1);
   for (std::int32_t y = 0; y < height; ++y) {
+    // The top image row is the last one in memory; each next row lies one stride lower.
+    const std::uint8_t* row = bits + stride * static_cast<std::size_t>(height - 1 - y);
     const auto* pixels = reinterpret_cast<const std::uint32_t*>(row);
     std::int32_t x = 0;
     while (x < width) {
@@ -137,7 +138,6 @@ bool ScanRuns(const std::uint8_t* bits, std::int32_t width, std::int32_t height,
       if (x > x0 && !builder.Append(x0, y, x)) return false;
       ++x;  // the transparent pixel that ended the run
     }
-    row -= stride;
   }
   return true;
 }

@@ -13,7 +13,8 @@ std::vector<RECT> RegionRows(HRGN region) {
   RGNDATAHEADER header;
   std::memcpy(&header, block.data(), sizeof header);
   std::vector<RECT> bands(header.nCount);
-  std::memcpy(bands.data(), block.data() + sizeof header, sizeof(RECT) * bands.size());
+  if (!bands.empty())
+    std::memcpy(bands.data(), block.data() + sizeof header, sizeof(RECT) * bands.size());
   // Rectangles of one band share top and bottom and follow each other left to right.
   std::vector<RECT> rows;
   for (std::size_t first = 0; first < bands.size();) {

@@ -213,7 +213,7 @@ std::vector<std::uint8_t> Description(const std::vector<PALETTEENTRY>& entries, 
   std::vector<std::uint8_t> block(4 + 4 * entries.size());
   const WORD header[2] = {version, static_cast<WORD>(entries.size())};
   std::memcpy(block.data(), header, 4);
-  std::memcpy(block.data() + 4, entries.data(), 4 * entries.size());
+  if (!entries.empty()) std::memcpy(block.data() + 4, entries.data(), 4 * entries.size());
   return block;
 }
 
@@ -296,7 +296,7 @@ std::vector<RECT> RectsOf(HRGN region) {
   RGNDATAHEADER header;
   std::memcpy(&header, block.data(), 32);
   std::vector<RECT> rects(header.nCount);
-  std::memcpy(rects.data(), block.data() + 32, 16 * rects.size());
+  if (!rects.empty()) std::memcpy(rects.data(), block.data() + 32, 16 * rects.size());
   return rects;
 }
 
