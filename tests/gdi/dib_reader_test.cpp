@@ -123,6 +123,10 @@ TEST_P(Corpus, EveryTruncationIsRefused) {
   }
 }
 
+TEST(CorpusManifest, ListsEveryVariant) {
+  EXPECT_GE(Manifest().size(), 60u) << "the corpus in " << BMP_CORPUS_DIR << " is incomplete";
+}
+
 INSTANTIATE_TEST_SUITE_P(Generated, Corpus, testing::ValuesIn(Manifest()),
                          [](const testing::TestParamInfo<CorpusEntry>& info) {
                            return info.param.name;
