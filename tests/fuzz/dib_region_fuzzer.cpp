@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <vector>
 
 #include "imagebutton/bitmap_region.h"
+#include "imagebutton/region_rows.h"
 #include "window/platform/dib_reader.h"
 #include "window/platform/gdi_bitmap.h"
 #include "window/platform/gdi_objects.h"
@@ -46,16 +48,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const BYTE tolerance = data[size - 1];
   HRGN region = RegionFromBitmap(bitmap, palette, key, tolerance);
   Check(region != nullptr);
+  // Every pixel is in the region exactly when it is outside the key window, and the region
+  // reads back as the runs of such pixels, row by row.
   const std::uint32_t low[3] = {key & 0xFF, (key >> 8) & 0xFF, (key >> 16) & 0xFF};
-  for (std::int32_t y = 0; y < image.height; ++y)
-    for (std::int32_t x = 0; x < image.width; ++x) {
-      const std::uint32_t p = image.pixels[static_cast<std::size_t>(y) * image.width + x];
-      const std::uint32_t channel[3] = {(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF};
+  std::vector<RECT> runs;
+  for (std::int32_t y = 0; y < image.height; ++y) {
+    std::int32_t start = -1;
+    for (std::int32_t x = 0; x <= image.width; ++x) {
       bool transparent = true;
-      for (int c = 0; c < 3; ++c)
-        transparent = transparent && channel[c] >= low[c] && channel[c] <= low[c] + tolerance;
-      Check((PtInRegion(region, x, y) != 0) == !transparent);
+      if (x < image.width) {
+        const std::uint32_t p = image.pixels[static_cast<std::size_t>(y) * image.width + x];
+        const std::uint32_t channel[3] = {(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF};
+        for (int c = 0; c < 3; ++c)
+          transparent = transparent && channel[c] >= low[c] && channel[c] <= low[c] + tolerance;
+        Check((PtInRegion(region, x, y) != 0) == !transparent);
+      }
+      if (!transparent && start < 0) start = x;
+      if (transparent && start >= 0) {
+        runs.push_back(RECT{start, y, x, y + 1});
+        start = -1;
+      }
     }
+  }
+  const std::vector<RECT> rows = RegionRows(region);
+  Check(rows.size() == runs.size());
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    Check(rows[i].left == runs[i].left && rows[i].top == runs[i].top &&
+          rows[i].right == runs[i].right && rows[i].bottom == runs[i].bottom);
   Check(DeleteObject(region) && DeleteObject(palette) && DeleteObject(bitmap));
   Check(LiveGdiObjectCount() == 0 && LiveGlobalBlockCount() == 0);
   return 0;
