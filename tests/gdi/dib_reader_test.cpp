@@ -290,6 +290,35 @@ TEST(DamagedBaselines, TheUndamagedFilesAreAccepted) {
   EXPECT_TRUE(ReadBmpFile(Rle4(8, 1, {0, 7, 0x11, 0x11, 0x11, 0x10, 0, 1}), image));
 }
 
+TEST(LoadImage, LoadsOnlyBitmapFilesAtTheirNaturalSize) {
+  ResetGdiState();
+  const std::string path = CorpusPath("info40_24bpp_w3", ".bmp");
+  struct Case {
+    const char* name;
+    const char* file;
+    UINT type, flags;
+    std::int32_t width, height;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"a file", path.c_str(), IMAGE_BITMAP, LR_LOADFROMFILE | LR_CREATEDIBSECTION, 0, 0, true},
+      {"no section flag", path.c_str(), IMAGE_BITMAP, LR_LOADFROMFILE, 0, 0, true},
+      {"a resource", path.c_str(), IMAGE_BITMAP, LR_CREATEDIBSECTION, 0, 0, false},
+      {"an icon", path.c_str(), 1, LR_LOADFROMFILE, 0, 0, false},
+      {"scaled", path.c_str(), IMAGE_BITMAP, LR_LOADFROMFILE, 8, 8, false},
+      {"no name", nullptr, IMAGE_BITMAP, LR_LOADFROMFILE, 0, 0, false},
+      {"a directory", BMP_CORPUS_DIR, IMAGE_BITMAP, LR_LOADFROMFILE, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    HANDLE loaded = LoadImageA(nullptr, c.file, c.type, c.width, c.height, c.flags);
+    EXPECT_EQ(loaded != nullptr, c.loads) << c.name;
+    if (loaded != nullptr) {
+      EXPECT_TRUE(DeleteObject(loaded)) << c.name;
+    }
+  }
+  EXPECT_EQ(LiveGdiObjectCount(), 0u);
+}
+
 TEST(ShortColourTable, IndicesPastTheTableReadAsBlackAndTheTableKeepsItsLength) {
   const std::vector<std::uint8_t> indices = {0, 1, 2, 200};
   DibImage image;
