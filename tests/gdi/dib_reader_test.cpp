@@ -319,6 +319,20 @@ TEST(LoadImage, LoadsOnlyBitmapFilesAtTheirNaturalSize) {
   EXPECT_EQ(LiveGdiObjectCount(), 0u);
 }
 
+TEST(PackedDib, ADeepPictureSkipsItsOptionalColourTable) {
+  const std::vector<std::uint32_t> pixels = {0x010203, 0x040506, 0x070809, 0x0A0B0C};
+  const std::vector<std::uint8_t> file = Bmp24(2, 2, pixels);
+  std::vector<std::uint8_t> packed(file.begin() + 14, file.begin() + 54);
+  Set32(packed, COLORS_USED - 14, 2);
+  packed.insert(packed.end(), 8, 0xEE);  // two table entries
+  packed.insert(packed.end(), file.begin() + 54, file.end());
+  DibImage image;
+  ASSERT_TRUE(ReadPackedDib(packed, image));
+  EXPECT_EQ(image.pixels, pixels);
+  packed.resize(40 + 4);  // the table cut short
+  EXPECT_FALSE(ReadPackedDib(packed, image));
+}
+
 TEST(ShortColourTable, IndicesPastTheTableReadAsBlackAndTheTableKeepsItsLength) {
   const std::vector<std::uint8_t> indices = {0, 1, 2, 200};
   DibImage image;

@@ -294,6 +294,11 @@ bool ReadDib(std::span<const std::uint8_t> bytes, std::size_t header_at, std::si
       out.color_table[i] = DibColor{in.U8(at), in.U8(at + 1), in.U8(at + 2), 0};
     }
     table_end = table_at + count * entry;
+  } else if (bits_at == NO_OFFSET && h.colors_used > 0) {
+    // A packed picture of more than 8 bits may carry a colour table too; its pixels follow it.
+    const std::size_t skip = std::size_t{h.colors_used} * 4;
+    if (!in.Has(table_at, skip)) return false;
+    table_end = table_at + skip;
   }
   // The pixel data follows the header, masks and colour table, inside the bytes given.
   if (bits_at == NO_OFFSET) bits_at = table_end;
