@@ -1,6 +1,6 @@
-// libFuzzer target: any bytes as a BMP file through the DIB reader, then, for a picture that
-// decodes, through the bitmap-to-region scan. The region must hold exactly the pixels outside
-// the key window, and every object made on the way must be released.
+// libFuzzer target: any bytes as a BMP file (and as a packed DIB) through the DIB reader, then,
+// for a picture that decodes, through the bitmap-to-region scan. The region must hold exactly
+// the pixels outside the key window, and every object made on the way must be released.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +29,14 @@ void Check(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The same bytes as a packed picture, the form inside cursor and icon files.
+  DibImage packed;
+  if (ReadPackedDib(std::span(data, size), packed, FUZZ_MAX_PIXELS))
+    Check(packed.width > 0 && packed.height > 0 &&
+          packed.pixels.size() == static_cast<std::size_t>(packed.width) * packed.height);
+  else
+    Check(packed.pixels.empty());
+
   DibImage image;
   const bool decoded = ReadBmpFile(std::span(data, size), image, FUZZ_MAX_PIXELS);
   if (!decoded) {
