@@ -11,7 +11,7 @@ ifneq ($(CCACHE),)
 CMAKE_ARGS += -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE)
 endif
 
-.PHONY: all deps build asan-build test unit-test bench demo sim soak install package format clean
+.PHONY: all deps build asan-build test unit-test bench demo sim soak install package fuzz format clean
 
 all: build
 
@@ -47,6 +47,13 @@ bench: build
 
 demo: build
 	bash scripts/run-demo.sh $(BUILD)
+
+# Fuzzes the DIB reader and the region scan for FUZZ_SECONDS; what it learns is kept in
+# $(BUILD)/fuzz/long/corpus for the next run.
+FUZZ_SECONDS ?= 600
+fuzz: build
+	bash scripts/run-fuzzer.sh $(BUILD)/fuzz/dib_region_fuzzer $(BUILD)/bmp_corpus $(BUILD)/fuzz/long \
+	  -max_total_time=$(FUZZ_SECONDS)
 
 sim: build
 	$(BUILD)/bin/gelva2d-sim --frames 600 --every 100

@@ -17,6 +17,10 @@ PACKAGES=(
   libx11-dev libxext-dev libxtst-dev libxft-dev
   # the message box and status bar draw UTF-8 text with this scalable font
   fonts-dejavu-core
+  # regions (pixman), PNG output of the region tool
+  libpixman-1-dev libpng-dev
+  # test only: an independent BMP decoder, and clang's libFuzzer for the DIB reader's fuzzer
+  python3 python3-pil clang libclang-rt-14-dev
   # a virtual X server, a window manager and X tools for the GUI tests
   xvfb xauth openbox x11-utils x11-apps xfonts-base imagemagick
 )

@@ -1,0 +1,82 @@
+// gelva2d-bmpregion: prints the region an image button takes from a BMP picture, for people
+// who draw button pictures, and can write its shape as a PNG.
+
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "imagebutton/bitmap_region.h"
+#include "imagebutton/bmpregion_options.h"
+#include "imagebutton/region_rows.h"
+#include "window/platform/gdi_objects.h"
+#include "window/platform/gdi_region.h"
+
+namespace {
+
+// Black inside the region, white outside, one bit per pixel.
+bool WritePng(const char* path, std::int32_t width, std::int32_t height,
+              const std::vector<RECT>& rows) {
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height, 255);
+  for (const RECT& r : rows)
+    for (std::int32_t x = r.left; x < r.right; ++x)
+      pixels[static_cast<std::size_t>(r.top) * width + x] = 0;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_GRAY;
+  const bool written = png_image_write_to_file(&image, path, 0, pixels.data(), width, nullptr) != 0;
+  if (!written)
+    std::fprintf(stderr, "gelva2d-bmpregion: cannot write %s: %s\n", path, image.message);
+  png_image_free(&image);
+  return written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  BmpRegionOptions options;
+  const std::string error = ParseBmpRegionOptions(argc, argv, options);
+  if (!error.empty()) {
+    std::fprintf(stderr, "gelva2d-bmpregion: %s\nTry 'gelva2d-bmpregion --help'.\n", error.c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(BMPREGION_USAGE, stdout);
+    return 0;
+  }
+  HRGN region = BITMAPTOREGION(options.file.c_str(), options.key, options.tolerance);
+  if (region == nullptr) {
+    std::fprintf(stderr,
+                 "gelva2d-bmpregion: %s does not load as a BMP picture (missing, damaged or of a "
+                 "kind not supported)\n",
+                 options.file.c_str());
+    return 1;
+  }
+  const std::vector<RECT> rows = RegionRows(region);
+  RECT bounds{};
+  GetRgnBox(region, &bounds);
+  std::printf("rectangles %zu bounds %d %d %d %d\n", rows.size(), bounds.left, bounds.top,
+              bounds.right, bounds.bottom);
+  for (const RECT& r : rows) std::printf("%d %d %d %d\n", r.left, r.top, r.right, r.bottom);
+  DeleteObject(region);
+
+  int status = 0;
+  if (!options.png.empty()) {
+    // The picture's own size; the region alone does not tell it.
+    HPALETTE palette = nullptr;
+    HBITMAP bitmap = LOADBMPFROMFILE(options.file.c_str(), &palette);
+    BITMAP bm{};
+    if (bitmap == nullptr || GetObjectA(bitmap, sizeof bm, &bm) == 0 ||
+        !WritePng(options.png.c_str(), bm.bmWidth, bm.bmHeight, rows))
+      status = 1;
+    DeleteObject(palette);
+    DeleteObject(bitmap);
+  }
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::perror("gelva2d-bmpregion: writing the output");
+    return 1;
+  }
+  return status;
+}

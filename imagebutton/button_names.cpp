@@ -1,0 +1,3 @@
+#include "imagebutton/button_names.h"
+
+std::string BMPTYPE;

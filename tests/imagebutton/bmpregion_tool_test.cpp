@@ -1,0 +1,173 @@
+// gelva2d-bmpregion run as a program: on every corpus picture its rectangles are exactly the
+// one-pixel-high runs of the picture's pixels, in scan order; its PNG shows the same shape;
+// bad arguments and files that do not load end it with the documented status.
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_command.h"
+
+namespace {
+
+const std::string TOOL = BMPREGION_TOOL;
+const std::string CORPUS = BMP_CORPUS_DIR;
+
+std::vector<std::string> CorpusNames() {
+  std::vector<std::string> names;
+  std::ifstream file(CORPUS + "/manifest.txt");
+  std::string name, checker;
+  while (file >> name >> checker) names.push_back(name);
+  return names;
+}
+
+// The intended pixels the corpus generator wrote beside each picture (top row first).
+struct Pixels {
+  std::int32_t width = 0, height = 0;
+  std::vector<std::uint32_t> rgb;
+};
+Pixels Expected(const std::string& name) {
+  std::ifstream file(CORPUS + "/" + name + ".expected", std::ios::binary);
+  Pixels p;
+  file.read(reinterpret_cast<char*>(&p.width), 4);
+  file.read(reinterpret_cast<char*>(&p.height), 4);
+  p.rgb.resize(static_cast<std::size_t>(p.width) * p.height);
+  file.read(reinterpret_cast<char*>(p.rgb.data()), static_cast<std::streamsize>(4 * p.rgb.size()));
+  return p;
+}
+
+// What the tool must print: the runs of pixels outside [key, key + tolerance], row by row.
+std::string ExpectedOutput(const Pixels& p, std::uint32_t key, int tolerance) {
+  std::ostringstream runs;
+  std::size_t count = 0;
+  std::int32_t left = INT32_MAX, top = INT32_MAX, right = 0, bottom = 0;
+  for (std::int32_t y = 0; y < p.height; ++y) {
+    std::int32_t start = -1;
+    for (std::int32_t x = 0; x <= p.width; ++x) {
+      bool transparent = true;
+      if (x < p.width) {
+        const std::uint32_t pixel = p.rgb[static_cast<std::size_t>(y) * p.width + x];
+        for (int shift : {16, 8, 0}) {
+          const int value = static_cast<int>((pixel >> shift) & 0xFF);
+          const int low = static_cast<int>((key >> shift) & 0xFF);
+          transparent = transparent && value >= low && value <= low + tolerance;
+        }
+      }
+      if (!transparent && start < 0) start = x;
+      if (transparent && start >= 0) {
+        runs << start << ' ' << y << ' ' << x << ' ' << y + 1 << '\n';
+        ++count;
+        left = std::min(left, start);
+        top = std::min(top, y);
+        right = std::max(right, x);
+        bottom = y + 1;
+        start = -1;
+      }
+    }
+  }
+  if (count == 0) left = top = 0;
+  std::ostringstream out;
+  out << "rectangles " << count << " bounds " << left << ' ' << top << ' ' << right << ' ' << bottom
+      << '\n'
+      << runs.str();
+  return out.str();
+}
+
+std::string Hex(std::uint32_t rgb) {
+  char text[7];
+  std::snprintf(text, sizeof text, "%06X", rgb & 0xFFFFFF);
+  return text;
+}
+
+class OnCorpus : public testing::TestWithParam<std::string> {};
+
+TEST_P(OnCorpus, PrintsTheRunsOfTheDecodedPixelsInScanOrder) {
+  const Pixels pixels = Expected(GetParam());
+  const std::string file = CORPUS + "/" + GetParam() + ".bmp";
+  // The default magenta key, and the top-left pixel's colour as key with a small tolerance so
+  // that the picture has holes.
+  const std::uint32_t corner = pixels.rgb[0];
+  const CommandResult plain = RunCommand("'" + TOOL + "' '" + file + "'");
+  EXPECT_EQ(plain.exit_code, 0);
+  EXPECT_EQ(plain.output, ExpectedOutput(pixels, 0xFF00FF, 1));
+  const CommandResult keyed =
+      RunCommand("'" + TOOL + "' --key " + Hex(corner) + " --tolerance 40 '" + file + "'");
+  EXPECT_EQ(keyed.exit_code, 0);
+  EXPECT_EQ(keyed.output, ExpectedOutput(pixels, corner, 40));
+}
+
+INSTANTIATE_TEST_SUITE_P(Generated, OnCorpus, testing::ValuesIn(CorpusNames()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                           return info.param;
+                         });
+
+TEST(BmpRegionTool, WritesTheShapeAsABlackAndWhitePng) {
+  const std::string name = "info40_8bpp_w13";
+  const Pixels pixels = Expected(name);
+  const std::string png = testing::TempDir() + "/shape.png";
+  const CommandResult result =
+      RunCommand("'" + TOOL + "' --key " + Hex(pixels.rgb[0]) + " --tolerance 60 --png '" + png +
+                 "' '" + CORPUS + "/" + name + ".bmp'");
+  ASSERT_EQ(result.exit_code, 0) << result.output;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, png.c_str()));
+  image.format = PNG_FORMAT_GRAY;
+  std::vector<std::uint8_t> gray(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, gray.data(), 0, nullptr));
+  ASSERT_EQ(static_cast<std::int32_t>(image.width), pixels.width);
+  ASSERT_EQ(static_cast<std::int32_t>(image.height), pixels.height);
+  std::size_t black = 0;
+  for (std::size_t i = 0; i < gray.size(); ++i) {
+    const std::uint32_t p = pixels.rgb[i];
+    bool transparent = true;
+    for (int shift : {16, 8, 0}) {
+      const int value = static_cast<int>((p >> shift) & 0xFF);
+      const int low = static_cast<int>((pixels.rgb[0] >> shift) & 0xFF);
+      transparent = transparent && value >= low && value <= low + 60;
+    }
+    ASSERT_EQ(gray[i], transparent ? 255 : 0) << "pixel " << i;
+    black += gray[i] == 0;
+  }
+  EXPECT_GT(black, 0u);
+  EXPECT_LT(black, gray.size());  // both colours appear: the check above can fail either way
+}
+
+struct ArgumentCase {
+  const char* name;
+  std::string arguments;
+  int status;
+  const char* message;  // part of what the tool prints
+};
+
+TEST(BmpRegionTool, AnswersBadArgumentsWith2AndFilesThatDoNotLoadWith1) {
+  const std::string good = "'" + CORPUS + "/info40_24bpp_w3.bmp'";
+  const std::string damaged = testing::TempDir() + "/not_a_picture.bmp";
+  std::ofstream(damaged) << "BM but not a picture";
+  const ArgumentCase cases[] = {
+      {"help", "--help", 0, "Usage: gelva2d-bmpregion FILE"},
+      {"no file", "", 2, "no FILE given"},
+      {"two files", good + " " + good, 2, "only one FILE"},
+      {"unknown option", good + " --colour 1", 2, "unknown option '--colour'"},
+      {"short key", good + " --key FF00F", 2, "six hexadecimal digits"},
+      {"not hex", good + " --key GG00FF", 2, "six hexadecimal digits"},
+      {"tolerance 256", good + " --tolerance 256", 2, "from 0 to 255"},
+      {"negative tolerance", good + " --tolerance -1", 2, "from 0 to 255"},
+      {"png without name", good + " --png", 2, "--png needs a value"},
+      {"missing file", "/no/such/picture.bmp", 1, "does not load"},
+      {"damaged file", "'" + damaged + "'", 1, "does not load"},
+      {"png not writable", good + " --png /no/such/dir/out.png", 1, "cannot write"},
+  };
+  for (const ArgumentCase& c : cases) {
+    const CommandResult result = RunCommand("'" + TOOL + "' " + c.arguments);
+    EXPECT_EQ(result.exit_code, c.status) << c.name << ": " << result.output;
+    EXPECT_NE(result.output.find(c.message), std::string::npos) << c.name << ": " << result.output;
+  }
+}
+
+}  // namespace
