@@ -7,6 +7,7 @@
 #include "body_fixtures.h"
 #include "softbody/mouse_spring.h"
 #include "tests/render/gl_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -118,6 +119,10 @@ struct DragLineCase {
   bool line;
 };
 
+void PrintTo(const DragLineCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class DragLine : public Draw, public ::testing::WithParamInterface<DragLineCase> {};
 
 TEST_P(DragLine, DrawnOnlyWhileTheButtonIsHeldAndTheBodysSpringIsActive) {
@@ -153,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DragLineCase{"ButtonUp", true, false, true, false},
                       DragLineCase{"NeverActiveSwitchOff", false, true, false, false},
                       DragLineCase{"ActiveEarlierSwitchOff", false, true, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName{});
 
 TEST_F(Draw, DragLineStartsAtTheMouseJustUnProjected) {
   GELVA2D_POLYGON p = Square();
