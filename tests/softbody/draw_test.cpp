@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "body_fixtures.h"
+#include "render/picking.h"
 #include "softbody/mouse_spring.h"
 #include "tests/render/gl_fixture.h"
 #include "tests/support/case_name.h"
@@ -24,11 +25,14 @@ class Draw : public RecordingGlTest {
     GELVA2D_UPDATE(STEP);
     // Full screen, so the mouse's world position is the recording GL's answer with no frame.
     FULLSCREEN = true;
+    // The demo's un-projection, installed as the demo installs it at start-up.
+    MOUSESPRINGUNPROJECT = &GETMOUSEINWORLD;
   }
   void TearDown() override {
     LEFTMOUSEDOWN = false;
     FULLSCREEN = false;
     GELVA2D_EANABLEMOUSESPRING = false;
+    MOUSESPRINGUNPROJECT = nullptr;
     RecordingGlTest::TearDown();
   }
 };
@@ -166,7 +170,7 @@ TEST_F(Draw, DragLineStartsAtTheMouseJustUnProjected) {
   GELVA2D_MOUSESPRINGON();
   LEFTMOUSEDOWN = true;
   p.DRAW(1, 1, 1, 1, 0.25f, false);
-  // The drawing code installed the real un-projection for the mouse spring.
+  // The spring asked the real un-projection where the mouse is.
   ASSERT_EQ(recording_gl::CallsNamed("gluUnProject").size(), 1u);
   EXPECT_EQ(p.BODY.MOUSE.X, 2.0f);
   EXPECT_EQ(p.BODY.MOUSE.Y, 3.0f);
