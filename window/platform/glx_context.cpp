@@ -114,7 +114,9 @@ std::int32_t ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
       best_distance = distance;
     }
   }
-  if (best == 0) SetPlatformError("ChoosePixelFormat: no usable format for the window's visual");
+  // Without any format the reason is already kept (no GLX on the server).
+  if (best == 0 && !formats.empty())
+    SetPlatformError("ChoosePixelFormat: no usable format for the window's visual");
   return best;
 }
 
@@ -177,11 +179,8 @@ std::int32_t GetPixelFormat(HDC dc) {
 
 HGLRC wglCreateContext(HDC dc) {
   Display* display = PlatformDisplay();
-  if (display == nullptr || !LiveDC(dc)) return nullptr;
-  if (dc->pixel_format == 0) {
-    SetPlatformError("wglCreateContext: the window has no pixel format");
-    return nullptr;
-  }
+  // Without a pixel format an earlier step failed and kept its reason.
+  if (display == nullptr || !LiveDC(dc) || dc->pixel_format == 0) return nullptr;
   PlatformState& state = Platform();
   if (state.gl_context_count == kMaxGLContexts) {
     SetPlatformError("wglCreateContext: all %zu context slots are used", kMaxGLContexts);

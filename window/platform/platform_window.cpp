@@ -39,10 +39,8 @@ const WNDCLASSEXA* ValidateCreation(const char* class_name, DWORD style, HWND pa
                      height, kMaxSide);
     return nullptr;
   }
-  if (!NativeDisplayAvailable()) {
-    SetPlatformError("CreateWindowExA: no X display");
-    return nullptr;
-  }
+  // Without a display the reason is kept when the connection fails.
+  if (!NativeDisplayAvailable()) return nullptr;
   return window_class;
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "window/platform/platform_error.h"
 #include "window/platform/platform_state.h"
 
 struct PlatformInstance {
@@ -43,9 +44,18 @@ PlatformBrush g_black{0x000000, false};
 PlatformBrush g_hollow{0, true};
 
 ATOM Register(const WNDCLASSEXA& info) {
-  if (info.lpszClassName == nullptr || info.lpszClassName[0] == '\0') return 0;
-  if (info.lpfnWndProc == nullptr) return 0;
-  if (FindClass(info.lpszClassName) != nullptr) return 0;
+  if (info.lpszClassName == nullptr || info.lpszClassName[0] == '\0') {
+    SetPlatformError("RegisterClassA: the class has no name");
+    return 0;
+  }
+  if (info.lpfnWndProc == nullptr) {
+    SetPlatformError("RegisterClassA: the class \"%s\" has no procedure", info.lpszClassName);
+    return 0;
+  }
+  if (FindClass(info.lpszClassName) != nullptr) {
+    SetPlatformError("RegisterClassA: the class \"%s\" is already registered", info.lpszClassName);
+    return 0;
+  }
   PlatformState& state = Platform();
   RegisteredClass entry{info.lpszClassName, info.lpszMenuName ? info.lpszMenuName : "", info,
                         state.next_atom++};

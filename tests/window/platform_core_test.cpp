@@ -1,6 +1,6 @@
-// The message queue's rules, on the platform's neutral core with a stand-in for the window
-// system (no X server): what a peek hands out, in which order, with filters and PM_NOREMOVE;
-// timers across the tick count's wrap; the window table and the reset.
+// The platform's neutral core on a stand-in for the window system (no X server): what a peek
+// hands out, in which order, with filters and PM_NOREMOVE; timers across the tick count's wrap;
+// the window table, the reset, and the reasons failing calls keep.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "tests/support/case_name.h"
 #include "window/platform/message_queue.h"
 #include "window/platform/messages.h"
+#include "window/platform/platform_error.h"
 #include "window/platform/platform_state.h"
 #include "window/platform/platform_window.h"
 #include "window/platform/status_bar.h"
@@ -299,6 +300,66 @@ TEST_F(PlatformCore, StatusBarStateIsFreedWithItsWindow) {
   DestroyWindow(windows_.a);  // children go with their parent
   EXPECT_FALSE(IsWindow(bar));
   EXPECT_EQ(bar->status_bar, nullptr);
+}
+
+// A call that fails returns what the service it stands for returns, and keeps its reason.
+struct FailureCase {
+  const char* name;
+  bool (*fails)(const Windows& w);  // makes the call; TRUE when it failed
+  const char* reason;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+HWND CreateOf(const char* class_name, DWORD style, HWND parent, std::int32_t width) {
+  return CreateWindowExA(0, class_name, "", style, 0, 0, width, 10, parent, nullptr, nullptr,
+                         nullptr);
+}
+
+const FailureCase kFailureCases[] = {
+    {"UnknownClass",
+     [](const Windows&) { return CreateOf("NoSuchClass", 0, nullptr, 10) == nullptr; },
+     "CreateWindowExA: no class \"NoSuchClass\" is registered"},
+    {"ChildWithoutParent",
+     [](const Windows&) { return CreateOf("QueueTest", WS_CHILD, nullptr, 10) == nullptr; },
+     "CreateWindowExA: the parent window does not exist"},
+    {"WindowTooWide",
+     [](const Windows&) { return CreateOf("QueueTest", 0, nullptr, 40000) == nullptr; },
+     "CreateWindowExA: 40000 x 10 is not a window size (1 to 32767 a side)"},
+    {"ClassNameTaken",
+     [](const Windows&) {
+       WNDCLASSA again{};
+       again.lpfnWndProc = DefWindowProcA;
+       again.lpszClassName = "queuetest";  // names are compared without case
+       return RegisterClassA(&again) == 0;
+     },
+     "RegisterClassA: the class \"queuetest\" is already registered"},
+    {"ClassWithoutProcedure",
+     [](const Windows&) {
+       WNDCLASSA lame{};
+       lame.lpszClassName = "Lame";
+       return RegisterClassA(&lame) == 0;
+     },
+     "RegisterClassA: the class \"Lame\" has no procedure"},
+};
+
+class Failures : public PlatformCore, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(Failures, FailWithTheirReason) {
+  ClearPlatformError();
+  EXPECT_TRUE(GetParam().fails(windows_));
+  EXPECT_STREQ(PlatformLastError(), GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Failures, testing::ValuesIn(kFailureCases), CaseName{});
+
+TEST_F(PlatformCore, ResetClearsTheLastReason) {
+  CreateOf("NoSuchClass", 0, nullptr, 10);
+  ASSERT_STRNE(PlatformLastError(), "");
+  ResetPlatformState();
+  EXPECT_STREQ(PlatformLastError(), "");
 }
 
 }  // namespace
