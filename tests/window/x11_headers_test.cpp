@@ -6,8 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -20,6 +20,23 @@ bool MayIncludeX11(const fs::path& relative) {
          (file.starts_with("x11_") || file.starts_with("glx_"));
 }
 
+// "#include <X11/...>" or "#include <GL/glx.h>", spaces allowed where the preprocessor allows them.
+bool IncludesX11(std::string_view line) {
+  auto skip_spaces = [&line] {
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  };
+  skip_spaces();
+  if (!line.starts_with("#")) return false;
+  line.remove_prefix(1);
+  skip_spaces();
+  if (!line.starts_with("include")) return false;
+  line.remove_prefix(7);
+  skip_spaces();
+  if (line.empty() || (line.front() != '<' && line.front() != '"')) return false;
+  line.remove_prefix(1);
+  return line.starts_with("X11/") || line.starts_with("GL/glx");
+}
+
 bool IsProgramSource(const fs::path& relative) {
   const std::string first = relative.begin()->string();
   if (first == "tests" || first.starts_with("build") || first.starts_with(".")) return false;
@@ -29,7 +46,6 @@ bool IsProgramSource(const fs::path& relative) {
 
 TEST(X11Headers, OnlyTheX11AndGlxFilesOfThePlatformIncludeThem) {
   const fs::path root = GELVA2D_SOURCE_DIR;
-  const std::regex x11_include(R"(^\s*#\s*include\s*[<"](X11/|GL/glx))");
   std::vector<std::string> offenders;
   std::size_t checked = 0;
   for (auto entry = fs::recursive_directory_iterator(root);
@@ -44,7 +60,7 @@ TEST(X11Headers, OnlyTheX11AndGlxFilesOfThePlatformIncludeThem) {
     ++checked;
     std::ifstream in(entry->path());
     for (std::string line; std::getline(in, line);) {
-      if (std::regex_search(line, x11_include) && !MayIncludeX11(relative))
+      if (IncludesX11(line) && !MayIncludeX11(relative))
         offenders.push_back(relative.string() + ": " + line);
     }
   }
