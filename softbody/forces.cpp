@@ -56,9 +56,8 @@ void AddSpringForces(GELVA2D_BODY& body) {
     if (R12D != 0.0f) {
       const float v12_x = static_cast<float>(static_cast<double>(a.VEL.X) - b.VEL.X);
       const float v12_y = static_cast<float>(static_cast<double>(a.VEL.Y) - b.VEL.Y);
-      const float HF =
-          static_cast<float>((dx * v12_x + dy * v12_y) * GELVA2D_KSD / R12D +
-                             (static_cast<double>(R12D) - spring.LENGTH) * GELVA2D_KS);
+      const float HF = static_cast<float>((dx * v12_x + dy * v12_y) * GELVA2D_KSD / R12D +
+                                          (static_cast<double>(R12D) - spring.LENGTH) * GELVA2D_KS);
       const float force_x = static_cast<float>(dx / R12D * HF);
       const float force_y = static_cast<float>(dy / R12D * HF);
       a.FORCE.X = static_cast<float>(static_cast<double>(a.FORCE.X) - force_x);
