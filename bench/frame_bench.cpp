@@ -10,6 +10,8 @@
 #include "demo/demo.h"
 #include "render/gl_state.h"
 #include "render/lighting.h"
+#include "render/picking.h"
+#include "softbody/mouse_spring.h"
 #include "window/framework_state.h"
 #include "window/platform/gl_context.h"
 #include "window/window_lifecycle.h"
@@ -19,6 +21,7 @@ void OpenDemoWindow() {
   static bool open = false;
   if (open) return;
   open = true;
+  MOUSESPRINGUNPROJECT = &GETMOUSEINWORLD;  // as the demo installs it at start-up
   OGLWINDOWSETTING(ARROW, "", GENERIC, "");
   CREATEOGLWINDOW("Corvane Gelva 2D benchmark", 800, 600, 32, false);
   OPENGL_INIT(100, 0, 0, 0, 0);

@@ -6,14 +6,21 @@
 #include "demo/demo.h"
 #include "render/gl_state.h"
 #include "render/lighting.h"
+#include "render/picking.h"
+#include "softbody/mouse_spring.h"
 #include "window/frame_loop.h"
 #include "window/frame_rate.h"
+#include "window/framework_reset.h"
 #include "window/framework_state.h"
 #include "window/platform/message_box.h"
 #include "window/platform/system_metrics.h"
 #include "window/window_lifecycle.h"
 
 int main() {
+  ResetFrameworkState();
+  // The mouse spring follows the real mouse, un-projected through the GL matrices.
+  MOUSESPRINGUNPROJECT = &GETMOUSEINWORLD;
+
   // Any answer but No selects full screen.
   const std::int32_t answer =
       MessageBoxA(nullptr, "Settare lo schermo intero?  ", "Video!", MB_YESNO | MB_ICONQUESTION);

@@ -2,20 +2,12 @@
 #include <GL/gl.h>
 
 #include "render/gl_state.h"
-#include "render/picking.h"
 #include "render/primitives.h"
 #include "softbody/body.h"
-#include "softbody/mouse_spring.h"
 #include "support/checked_int.h"
 #include "window/framework_state.h"
 
 namespace {
-// A program that draws bodies has GL, so its mouse spring un-projects the real mouse.
-[[maybe_unused]] const bool mouse_unprojection_installed = [] {
-  MOUSESPRINGUNPROJECT = &GETMOUSEINWORLD;
-  return true;
-}();
-
 void FillVertex(const TGLVECTOR& p, float TSIZE) {
   // The texture coordinate follows the world position, so a texture stays put in the world.
   glTexCoord2f(static_cast<float>(static_cast<double>(TSIZE) * p.X),

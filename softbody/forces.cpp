@@ -13,46 +13,55 @@ constexpr double VOLUME_FACTOR = 0.5;
 float Distance(double dx, double dy) {
   return static_cast<float>(std::sqrt(dx * dx + dy * dy));
 }
-}  // namespace
 
-void GELVA2D_BODY::ADDACCUMOLATIONFORCE() {
-  // Pass 1: gravity (only once the body is fully inflated) and the mouse spring.
-  const float gravity_on = (static_cast<double>(PRESSURE) - ULTIMATEPRESSURE >= 0.0) ? 1.0f : 0.0f;
-  for (int I = 1; I <= NUMPOINTS; ++I) {
-    GELVA2D_POINT& point = POINTS[I];
+// The pull of the mouse spring on the grabbed point towards the anchor, subtracted from its force.
+void AddMouseSpringForce(const GELVA2D_BODY& body, GELVA2D_POINT& point) {
+  const double dx = static_cast<double>(point.POS.X) - body.MOUSE.X;
+  const double dy = static_cast<double>(point.POS.Y) - body.MOUSE.Y;
+  const float R12D = Distance(dx, dy);
+  // A point exactly on the anchor has no direction to be pulled in: no force.
+  if (R12D == 0.0f) return;
+  const float HF =
+      static_cast<float>((dx * point.VEL.X + dy * point.VEL.Y) * MOUSE_SPRING_DAMPING / R12D +
+                         (R12D - MOUSE_SPRING_REST_LENGTH) * MOUSE_SPRING_STIFFNESS);
+  const float force_x = static_cast<float>(dx / R12D * HF);
+  const float force_y = static_cast<float>(dy / R12D * HF);
+  point.FORCE.X = static_cast<float>(static_cast<double>(point.FORCE.X) - force_x);
+  point.FORCE.Y = static_cast<float>(static_cast<double>(point.FORCE.Y) - force_y);
+}
+
+// Each spring's X extent and length, measured in pass 2. Positions stay put through all passes,
+// so passes 3 and 4 reuse them instead of measuring again.
+struct SpringMeasures {
+  double dx[GELVA2D_MAXPOINTS];
+  float length[GELVA2D_MAXPOINTS];
+};
+
+// Pass 1: every force starts as gravity (only once the body is fully inflated), and the grabbed
+// point feels the mouse spring.
+void StartWithGravityAndMouseSpring(GELVA2D_BODY& body) {
+  const float gravity_on =
+      (static_cast<double>(body.PRESSURE) - body.ULTIMATEPRESSURE >= 0.0) ? 1.0f : 0.0f;
+  for (int I = 1; I <= body.NUMPOINTS; ++I) {
+    GELVA2D_POINT& point = body.POINTS[I];
     point.FORCE.X = 0.0f;
-    point.FORCE.Y = static_cast<float>(static_cast<double>(GRAVITY) * MASS * gravity_on);
-
-    if (LEFTMOUSEDOWN && I == CLOSEPOINT && MASS != 0.0f && ENABLEMOUSESPRING) {
-      const double dx = static_cast<double>(point.POS.X) - MOUSE.X;
-      const double dy = static_cast<double>(point.POS.Y) - MOUSE.Y;
-      const float R12D = Distance(dx, dy);
-      // A point exactly on the anchor has no direction to be pulled in: no force.
-      if (R12D != 0.0f) {
-        const float HF =
-            static_cast<float>((dx * point.VEL.X + dy * point.VEL.Y) * MOUSE_SPRING_DAMPING / R12D +
-                               (R12D - MOUSE_SPRING_REST_LENGTH) * MOUSE_SPRING_STIFFNESS);
-        const float force_x = static_cast<float>(dx / R12D * HF);
-        const float force_y = static_cast<float>(dy / R12D * HF);
-        point.FORCE.X = static_cast<float>(static_cast<double>(point.FORCE.X) - force_x);
-        point.FORCE.Y = static_cast<float>(static_cast<double>(point.FORCE.Y) - force_y);
-      }
-    }
+    point.FORCE.Y = static_cast<float>(static_cast<double>(body.GRAVITY) * body.MASS * gravity_on);
+    if (LEFTMOUSEDOWN && I == body.CLOSEPOINT && body.MASS != 0.0f && body.ENABLEMOUSESPRING)
+      AddMouseSpringForce(body, point);
   }
+}
 
-  // Pass 2: damped springs, and every spring's outward normal. Positions stay put through all
-  // passes, so each spring's X extent and length are kept for passes 3 and 4.
-  double spring_dx[GELVA2D_MAXPOINTS];
-  float spring_length[GELVA2D_MAXPOINTS];
-  for (int I = 1; I <= NUMPOINTS; ++I) {
-    GELVA2D_SPRING& spring = SPRINGS[I];
-    GELVA2D_POINT& a = POINTS[spring.I];
-    GELVA2D_POINT& b = POINTS[spring.J];
+// Pass 2: damped springs, and every spring's outward normal.
+void AddSpringForces(GELVA2D_BODY& body, SpringMeasures& measures) {
+  for (int I = 1; I <= body.NUMPOINTS; ++I) {
+    GELVA2D_SPRING& spring = body.SPRINGS[I];
+    GELVA2D_POINT& a = body.POINTS[spring.I];
+    GELVA2D_POINT& b = body.POINTS[spring.J];
     const double dx = static_cast<double>(a.POS.X) - b.POS.X;
     const double dy = static_cast<double>(a.POS.Y) - b.POS.Y;
     const float R12D = Distance(dx, dy);
-    spring_dx[I - 1] = dx;
-    spring_length[I - 1] = R12D;
+    measures.dx[I - 1] = dx;
+    measures.length[I - 1] = R12D;
     if (R12D != 0.0f) {
       const float v12_x = static_cast<float>(static_cast<double>(a.VEL.X) - b.VEL.X);
       const float v12_y = static_cast<float>(static_cast<double>(a.VEL.Y) - b.VEL.Y);
@@ -72,33 +81,48 @@ void GELVA2D_BODY::ADDACCUMOLATIONFORCE() {
       spring.NORM.Y = 0.0f;
     }
   }
+}
 
-  // Pass 3: the volume measure, over the ring's springs only. It is half of |dx| * |dy| per
-  // spring, not the enclosed area.
-  const int ring_springs = NUMPOINTS - 1;
+// Pass 3: the volume measure, over the ring's springs only. It is half of |dx| * |dy| per
+// spring, not the enclosed area.
+float VolumeMeasure(const GELVA2D_BODY& body, const SpringMeasures& measures) {
+  const int ring_springs = body.NUMPOINTS - 1;
   float VOLUME = 0.0f;
   for (int I = 1; I <= ring_springs; ++I) {
-    const GELVA2D_SPRING& spring = SPRINGS[I];
-    VOLUME = static_cast<float>(VOLUME + VOLUME_FACTOR * std::fabs(spring_dx[I - 1]) *
+    const GELVA2D_SPRING& spring = body.SPRINGS[I];
+    VOLUME = static_cast<float>(VOLUME + VOLUME_FACTOR * std::fabs(measures.dx[I - 1]) *
                                              std::fabs(static_cast<double>(spring.NORM.X)) *
-                                             spring_length[I - 1]);
+                                             measures.length[I - 1]);
   }
+  return VOLUME;
+}
 
-  // Pass 4: gas pressure along each ring spring's outward normal, in full on both ends.
-  // With no volume (a flat or axis-aligned ring) the pressure term has no finite value and
-  // adds nothing.
+// Pass 4: gas pressure along each ring spring's outward normal, in full on both ends.
+// With no volume (a flat or axis-aligned ring) the pressure term has no finite value and adds
+// nothing.
+void AddPressureForces(GELVA2D_BODY& body, const SpringMeasures& measures, float VOLUME) {
   if (VOLUME == 0.0f) return;
+  const int ring_springs = body.NUMPOINTS - 1;
   for (int I = 1; I <= ring_springs; ++I) {
-    const GELVA2D_SPRING& spring = SPRINGS[I];
-    GELVA2D_POINT& a = POINTS[spring.I];
-    GELVA2D_POINT& b = POINTS[spring.J];
-    const float R12D = spring_length[I - 1];
+    const GELVA2D_SPRING& spring = body.SPRINGS[I];
+    GELVA2D_POINT& a = body.POINTS[spring.I];
+    GELVA2D_POINT& b = body.POINTS[spring.J];
+    const float R12D = measures.length[I - 1];
     const float PRESSUREFORCE =
-        static_cast<float>((1.0 / VOLUME) * (static_cast<double>(PRESSURE) * R12D));
+        static_cast<float>((1.0 / VOLUME) * (static_cast<double>(body.PRESSURE) * R12D));
     if (!std::isfinite(PRESSUREFORCE)) continue;
     a.FORCE.X = static_cast<float>(a.FORCE.X + static_cast<double>(PRESSUREFORCE) * spring.NORM.X);
     a.FORCE.Y = static_cast<float>(a.FORCE.Y + static_cast<double>(PRESSUREFORCE) * spring.NORM.Y);
     b.FORCE.X = static_cast<float>(b.FORCE.X + static_cast<double>(PRESSUREFORCE) * spring.NORM.X);
     b.FORCE.Y = static_cast<float>(b.FORCE.Y + static_cast<double>(PRESSUREFORCE) * spring.NORM.Y);
   }
+}
+
+}  // namespace
+
+void GELVA2D_BODY::ADDACCUMOLATIONFORCE() {
+  SpringMeasures measures;
+  StartWithGravityAndMouseSpring(*this);
+  AddSpringForces(*this, measures);
+  AddPressureForces(*this, measures, VolumeMeasure(*this, measures));
 }

@@ -2,19 +2,15 @@
 // headless runner drives the very same logic as the demo.
 #include "softbody/mouse_spring.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "softbody/body.h"
+#include "support/fatal.h"
 #include "window/framework_state.h"
 
 MouseUnprojection MOUSESPRINGUNPROJECT = nullptr;
 
 void GELVA2D_BODY::ADDMOUSESPRING() {
-  if (MOUSESPRINGUNPROJECT == nullptr) [[unlikely]] {
-    std::fputs("fatal: the mouse spring has no mouse un-projection installed\n", stderr);
-    std::abort();
-  }
+  if (MOUSESPRINGUNPROJECT == nullptr) [[unlikely]]
+    Fatal("the mouse spring has no mouse un-projection installed");
   // Asked on every call, button held or not.
   const TGLVECTOR TMPMOUSE = MOUSESPRINGUNPROJECT(MOUSESPRING_DEPTH);
   if (LEFTMOUSEDOWN) {

@@ -1,9 +1,10 @@
 #pragma once
 // Where the mouse spring takes the mouse position in world coordinates from.
 //
-// The demo un-projects the last mouse position through the GL matrices (GETMOUSEINWORLD); the
-// drawing code installs that when it is linked. A program without GL (the headless runner)
-// installs its own source of world positions instead, and the spring logic stays the same.
+// Each program installs its source at start-up, before the first frame: the demo un-projects
+// the last mouse position through the GL matrices (GETMOUSEINWORLD); a program without GL (the
+// headless runner) installs its own source of world positions, and the spring logic stays the
+// same. Nothing installs one behind the program's back.
 
 #include "geometry/vector.h"
 

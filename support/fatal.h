@@ -1,7 +1,10 @@
 #pragma once
-// Stops the program on a broken limit (an index outside its array, an integer overflow).
-// These are programming errors, not user errors: the message names what broke and the
-// program aborts so that a debugger or a sanitizer shows where.
+// Stops the program on a broken limit (an index outside its array, an integer overflow) or a
+// broken precondition. These are programming errors, not user errors: the message names what
+// broke and the program aborts so that a debugger or a sanitizer shows where.
+
+// The one way out: "fatal: <message>" on standard error, then abort.
+[[noreturn, gnu::format(printf, 1, 2)]] void Fatal(const char* format, ...);
 
 [[noreturn]] void FatalIndexOutOfRange(const char* array_name, long long index, long long low,
                                        long long high);

@@ -13,6 +13,7 @@
 #include "window/platform/message_box.h"
 #include "window/platform/message_queue.h"
 #include "window/platform/mouse.h"
+#include "window/platform/platform_error.h"
 #include "window/platform/platform_window.h"
 #include "window/platform/status_bar.h"
 #include "window/platform/system_metrics.h"
@@ -210,6 +211,8 @@ void THROWERROR(const char* error_message) {
   // Standard error too, so that a run without a display, or one watched from a terminal or a
   // test, still says why it stopped.
   std::fprintf(stderr, "%s\n", error_message);
+  // With the platform's reason for the failure, when it gave one.
+  if (PlatformLastError()[0] != '\0') std::fprintf(stderr, "reason: %s\n", PlatformLastError());
   std::fflush(stderr);
   MessageBoxA(nullptr, error_message, "Error", MB_OK);
   // A fatal set-up failure is not a success: the exit code is 1.

@@ -11,6 +11,8 @@
 #include "demo/demo.h"
 #include "render/gl_state.h"
 #include "render/lighting.h"
+#include "render/picking.h"
+#include "softbody/mouse_spring.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/window/virtual_x_server.h"
 #include "window/framework_state.h"
@@ -27,6 +29,7 @@ void RunFrames(int count) {
 }  // namespace
 
 TEST(DemoFrame, AllocatesNothingOnceRunning) {
+  MOUSESPRINGUNPROJECT = &GETMOUSEINWORLD;  // as the demo installs it at start-up
   OGLWINDOWSETTING(ARROW, "", GENERIC, "");
   CREATEOGLWINDOW("Corvane Gelva 2D demo", 800, 600, 32, false);
   OPENGL_INIT(100, 0, 0, 0, 0);

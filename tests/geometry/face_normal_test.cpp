@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_name.h"
+
 namespace {
 struct NormalCase {
   const char* name;
@@ -17,6 +19,10 @@ const NormalCase kCases[] = {
     {"collinear corners give zero", {0, 0, 0, 1, 1, 1, 2, 2, 2}, {0, 0, 0}},
 };
 
+void PrintTo(const NormalCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class FaceNormal : public ::testing::TestWithParam<NormalCase> {};
 }  // namespace
 
@@ -27,4 +33,4 @@ TEST_P(FaceNormal, LeavesTheUnitNormalInFNORMAL) {
   for (int i = 1; i <= 3; ++i) EXPECT_NEAR(FNORMAL[i], c.expected[i - 1], 1e-7) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FaceNormal, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Cases, FaceNormal, ::testing::ValuesIn(kCases), CaseName{});

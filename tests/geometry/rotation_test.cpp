@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "tests/support/case_name.h"
+
 namespace {
 constexpr float kHalfPi = std::numbers::pi_v<float> / 2;
 
@@ -21,6 +23,10 @@ const RotationCase kCases[] = {
     {"y then z", {1, 0, 0}, {0, kHalfPi, kHalfPi}, {0, 0, -1}},
 };
 
+void PrintTo(const RotationCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class Rotation : public ::testing::TestWithParam<RotationCase> {};
 }  // namespace
 
@@ -32,7 +38,7 @@ TEST_P(Rotation, TurnsAboutXThenYThenZ) {
   EXPECT_NEAR(r.Z, c.expected.Z, 1e-6) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Rotation, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Cases, Rotation, ::testing::ValuesIn(kCases), CaseName{});
 
 TEST(RotationMatrix, ZeroAnglesGiveTheIdentityWithAPositiveZero) {
   const TGLBASEMATRIX m = MATRIXEULERDEG({0, 0, 0});

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_name.h"
+
 namespace {
 struct SegmentCase {
   const char* name;
@@ -16,13 +18,25 @@ const SegmentCase kCases[] = {
     {"parallel", {0, 0, 0}, {2, 0, 0}, {0, 1, 0}, {2, 1, 0}, false},
     {"collinear overlapping", {0, 0, 0}, {2, 0, 0}, {1, 0, 0}, {3, 0, 0}, false},
     {"tiny segments crossing at right angles",
-     {0, 0, 0}, {0.0001f, 0, 0}, {0.00005f, -0.00005f, 0}, {0.00005f, 0.00005f, 0}, false},
+     {0, 0, 0},
+     {0.0001f, 0, 0},
+     {0.00005f, -0.00005f, 0},
+     {0.00005f, 0.00005f, 0},
+     false},
     {"lines cross outside the segments", {0, 0, 0}, {1, 0, 0}, {2, -1, 0}, {2, 1, 0}, false},
     {"boxes touch along an edge, segments cross there",
-     {0, 0, 0}, {2, 0, 0}, {1, 0, 0}, {1, -1, 0}, true},
+     {0, 0, 0},
+     {2, 0, 0},
+     {1, 0, 0},
+     {1, -1, 0},
+     true},
     {"zero-length segment", {1, 1, 0}, {1, 1, 0}, {0, 0, 0}, {2, 2, 0}, false},
     {"Z has no influence", {0, 0, 5}, {2, 2, -7}, {0, 2, 100}, {2, 0, 3}, true},
 };
+
+void PrintTo(const SegmentCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SegmentIntersection : public ::testing::TestWithParam<SegmentCase> {};
 }  // namespace
@@ -32,13 +46,7 @@ TEST_P(SegmentIntersection, ReportsWhetherTheClosedSegmentsMeet) {
   EXPECT_EQ(INTERSECTLINES2D(c.p1, c.p2, c.p3, c.p4), c.expected) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SegmentIntersection, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
-                           for (char& ch : name)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, SegmentIntersection, ::testing::ValuesIn(kCases), CaseName{});
 
 TEST(SegmentIntersectionPoint, RecordsTheCrossingOfTheLinesWhateverTheResult) {
   EXPECT_TRUE(INTERSECTLINES2D({0, 0, 0}, {2, 2, 0}, {0, 2, 0}, {2, 0, 0}));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/render/gl_fixture.h"
+#include "tests/support/case_name.h"
 #include "window/framework_state.h"
 
 namespace {
@@ -59,6 +60,10 @@ struct SwitchCase {
   Calls expected;
 };
 
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class SwitchTest : public RecordingGlTest, public ::testing::WithParamInterface<SwitchCase> {};
 
 TEST_P(SwitchTest, IssuesItsCallsUnconditionally) {
@@ -92,6 +97,6 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"glLineWidth", {2.5}},
                     {"glPolygonMode", {GL_BACK, GL_LINE}},
                     {"glPolygonMode", {GL_FRONT, GL_LINE}}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName{});
 
 }  // namespace

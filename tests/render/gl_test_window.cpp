@@ -3,7 +3,9 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 
-#include "tests/render/virtual_x_server.h"
+#include <cstdlib>
+
+#include "tests/window/virtual_x_server.h"
 
 namespace {
 Display* display = nullptr;
@@ -17,7 +19,11 @@ bool Fail(std::string* error, const char* what) {
 }  // namespace
 
 bool OpenGlTestWindow(int width, int height, std::string* error) {
-  if (StartVirtualXServer(error).empty()) return false;
+  // The program's own server, started once and stopped when the program ends.
+  static const VirtualXServer server("1024x768x24", "-noreset");
+  if (server.display().size() < 2)
+    return Fail(error, "Xvfb did not report a display (is the xvfb package installed?)");
+  setenv("DISPLAY", server.display().c_str(), 1);
   display = XOpenDisplay(nullptr);
   if (display == nullptr) return Fail(error, "cannot open the virtual X display");
   int attributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_DEPTH_SIZE, 16, None};

@@ -6,6 +6,7 @@
 #include "render/picking.h"
 #include "tests/render/fake_system_metrics.h"
 #include "tests/render/gl_fixture.h"
+#include "tests/support/case_name.h"
 #include "window/framework_state.h"
 
 namespace {
@@ -43,6 +44,10 @@ struct FlipCase {
   double expected_window_y;
 };
 
+void PrintTo(const FlipCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class FlipTest : public PickingCallsTest, public ::testing::WithParamInterface<FlipCase> {};
 
 TEST_P(FlipTest, ClientRowBecomesViewportHeightMinusRowMinusFrame) {
@@ -62,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, FlipTest,
                                            FlipCase{"WindowedTopRow", false, 799, 0, 600 - 31},
                                            FlipCase{"WindowedBelowTheViewport", false, 3, 650,
                                                     -50 - 31}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName{});
 
 TEST_F(PickingCallsTest, FrameCorrectionIsQueriedOnEveryWindowedCall) {
   EXPECT_EQ(SCREENTOWORLD(0, 100, 0).Y, 600 - 100 - 31);
@@ -86,9 +91,14 @@ TEST_F(PickingCallsTest, ResultIsRoundedToSingle) {
 }
 
 struct MouseDepthCase {
+  const char* name;
   float depth;
   float window_depth;
 };
+
+void PrintTo(const MouseDepthCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MouseDepthTest : public PickingCallsTest,
                        public ::testing::WithParamInterface<MouseDepthCase> {};
@@ -104,8 +114,10 @@ TEST_P(MouseDepthTest, MouseIsUnProjectedAtTheDerivedWindowDepth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, MouseDepthTest,
-                         ::testing::Values(MouseDepthCase{0.0f, 0.99f}, MouseDepthCase{20.0f, 1.0f},
-                                           MouseDepthCase{1.5f, 0.990750015f},
-                                           MouseDepthCase{40.0f, 1.01f}));
+                         ::testing::Values(MouseDepthCase{"Surface", 0.0f, 0.99f},
+                                           MouseDepthCase{"MouseSpringDepth", 1.5f, 0.990750015f},
+                                           MouseDepthCase{"FarPlane", 20.0f, 1.0f},
+                                           MouseDepthCase{"BeyondTheFarPlane", 40.0f, 1.01f}),
+                         CaseName{});
 
 }  // namespace

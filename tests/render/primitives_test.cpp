@@ -5,6 +5,7 @@
 
 #include "render/vertex_recording.h"
 #include "tests/render/gl_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -47,9 +48,14 @@ TEST_F(PrimitivesTest, RemoveWithholdsOnlyBeginVertexAndEnd) {
 }
 
 struct LineFreeCase {
+  const char* name;
   bool texture;
   Calls expected;
 };
+
+void PrintTo(const LineFreeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class LineFreeTest : public RecordingGlTest, public ::testing::WithParamInterface<LineFreeCase> {};
 
@@ -58,14 +64,18 @@ TEST_P(LineFreeTest, EmitsOneEdgeWithoutOpeningAPrimitive) {
   EXPECT_EQ(recording_gl::Calls(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texture, LineFreeTest,
-    ::testing::Values(LineFreeCase{false, {{"glVertex3f", {3, 4, 5}}, {"glVertex3f", {6, 7, 8}}}},
-                      LineFreeCase{true,
-                                   {{"glTexCoord2f", {0.5f, 0.25f}},
-                                    {"glVertex3f", {3, 4, 5}},
-                                    {"glTexCoord2f", {1, 2}},
-                                    {"glVertex3f", {6, 7, 8}}}}));
+INSTANTIATE_TEST_SUITE_P(Texture, LineFreeTest,
+                         ::testing::Values(LineFreeCase{"WithoutTexture",
+                                                        false,
+                                                        {{"glVertex3f", {3, 4, 5}},
+                                                         {"glVertex3f", {6, 7, 8}}}},
+                                           LineFreeCase{"WithTexture",
+                                                        true,
+                                                        {{"glTexCoord2f", {0.5f, 0.25f}},
+                                                         {"glVertex3f", {3, 4, 5}},
+                                                         {"glTexCoord2f", {1, 2}},
+                                                         {"glVertex3f", {6, 7, 8}}}}),
+                         CaseName{});
 
 TEST_F(PrimitivesTest, BeginCopiesTheSlotCountEvenWhenRemoved) {
   GLBASEVERTEX3F.GLVERT3FSETNUM = 7;
@@ -173,6 +183,10 @@ struct OutsideSlotCase {
   std::int32_t count_after;
 };
 
+void PrintTo(const OutsideSlotCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class OutsideSlotTest : public RecordingGlTest,
                         public ::testing::WithParamInterface<OutsideSlotCase> {};
 
@@ -195,6 +209,6 @@ INSTANTIATE_TEST_SUITE_P(Slots, OutsideSlotTest,
                                            OutsideSlotCase{"CounterPastTheTable", 20000, 10000,
                                                            10001},
                                            OutsideSlotCase{"NegativeCounter", 0, -5, -4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName{});
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sim/sim_options.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -32,9 +33,14 @@ TEST(DragOption, ParsesWaypointsOfEveryDragInOrder) {
 }
 
 struct BadDrag {
+  const char* name;
   std::vector<const char*> args;
   const char* message_part;
 };
+
+void PrintTo(const BadDrag& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BadDragOption : public ::testing::TestWithParam<BadDrag> {};
 
@@ -46,27 +52,31 @@ TEST_P(BadDragOption, IsRejectedWithAMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Strings, BadDragOption,
-    ::testing::Values(BadDrag{{"--drag"}, "--drag needs a value"},
-                      BadDrag{{"--drag", ""}, "not of the form"},
-                      BadDrag{{"--drag", "5:1,2"}, "at least two waypoints"},
-                      BadDrag{{"--drag", "5:1,2;"}, "waypoint '' is not of the form"},
-                      BadDrag{{"--drag", "5:1,2;3:4,5"}, "must ascend"},
-                      BadDrag{{"--drag", "5:1,2;5:4,5"}, "must ascend"},
-                      BadDrag{{"--drag", "0:1,2;5:4,5"}, "frame number from 1"},
-                      BadDrag{{"--drag", "-1:1,2;5:4,5"}, "frame number from 1"},
-                      BadDrag{{"--drag", "99999999999:1,2;5:4,5"}, "frame number from 1"},
-                      BadDrag{{"--drag", "1:1;5:4,5"}, "not of the form"},
-                      BadDrag{{"--drag", "1:1,2,3;5:4,5"}, "two finite numbers"},
-                      BadDrag{{"--drag", "1:x,2;5:4,5"}, "two finite numbers"},
-                      BadDrag{{"--drag", "1: 1,2;5:4,5"}, "two finite numbers"},
-                      BadDrag{{"--drag", "1:nan,2;5:4,5"}, "two finite numbers"},
-                      BadDrag{{"--drag", "1:1,inf;5:4,5"}, "two finite numbers"},
-                      BadDrag{{"--drag", "1:1e39,2;5:4,5"}, "two finite numbers"},
-                      BadDrag{{"--drag", "1,1:2;5:4,5"}, "not of the form"},
-                      BadDrag{{"--drag", "1:0,0;9:1,1", "--drag", "9:0,0;12:1,1"},
-                              "--drag number 2 starts at frame 9"},
-                      BadDrag{{"--drag", "5:0,0;9:1,1", "--drag", "1:0,0;3:1,1"},
-                              "one after the other"}));
+    ::testing::Values(
+        BadDrag{"NoValue", {"--drag"}, "--drag needs a value"},
+        BadDrag{"EmptyValue", {"--drag", ""}, "not of the form"},
+        BadDrag{"OneWaypoint", {"--drag", "5:1,2"}, "at least two waypoints"},
+        BadDrag{"EmptyWaypoint", {"--drag", "5:1,2;"}, "waypoint '' is not of the form"},
+        BadDrag{"FramesDescend", {"--drag", "5:1,2;3:4,5"}, "must ascend"},
+        BadDrag{"FrameRepeated", {"--drag", "5:1,2;5:4,5"}, "must ascend"},
+        BadDrag{"FrameZero", {"--drag", "0:1,2;5:4,5"}, "frame number from 1"},
+        BadDrag{"NegativeFrame", {"--drag", "-1:1,2;5:4,5"}, "frame number from 1"},
+        BadDrag{"FrameTooLarge", {"--drag", "99999999999:1,2;5:4,5"}, "frame number from 1"},
+        BadDrag{"OneCoordinate", {"--drag", "1:1;5:4,5"}, "not of the form"},
+        BadDrag{"ThreeCoordinates", {"--drag", "1:1,2,3;5:4,5"}, "two finite numbers"},
+        BadDrag{"LetterForANumber", {"--drag", "1:x,2;5:4,5"}, "two finite numbers"},
+        BadDrag{"SpaceBeforeANumber", {"--drag", "1: 1,2;5:4,5"}, "two finite numbers"},
+        BadDrag{"NotANumber", {"--drag", "1:nan,2;5:4,5"}, "two finite numbers"},
+        BadDrag{"Infinity", {"--drag", "1:1,inf;5:4,5"}, "two finite numbers"},
+        BadDrag{"BeyondTheFloatRange", {"--drag", "1:1e39,2;5:4,5"}, "two finite numbers"},
+        BadDrag{"CommaBeforeColon", {"--drag", "1,1:2;5:4,5"}, "not of the form"},
+        BadDrag{"SecondDragStartsAtTheFirstsEnd",
+                {"--drag", "1:0,0;9:1,1", "--drag", "9:0,0;12:1,1"},
+                "--drag number 2 starts at frame 9"},
+        BadDrag{"DragsOutOfOrder",
+                {"--drag", "5:0,0;9:1,1", "--drag", "1:0,0;3:1,1"},
+                "one after the other"}),
+    CaseName{});
 
 std::vector<DragPath> Drags(std::vector<const char*> texts) {
   std::vector<DragPath> drags(texts.size());
@@ -76,10 +86,15 @@ std::vector<DragPath> Drags(std::vector<const char*> texts) {
 }
 
 struct MouseCase {
+  const char* name;
   long long frame;
   bool button_down;
   float x, y;
 };
+
+void PrintTo(const MouseCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MouseBeforeFrameTest : public ::testing::TestWithParam<MouseCase> {};
 
@@ -91,15 +106,16 @@ TEST_P(MouseBeforeFrameTest, HoldsAndInterpolatesInsideADragAndStaysAfterIt) {
   EXPECT_FLOAT_EQ(mouse.y, GetParam().y);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, MouseBeforeFrameTest,
-                         ::testing::Values(MouseCase{1, false, 0, 0}, MouseCase{9, false, 0, 0},
-                                           MouseCase{10, true, 0, 0}, MouseCase{11, true, 1, -0.5f},
-                                           MouseCase{20, true, 10, -5}, MouseCase{22, true, 10, 5},
-                                           MouseCase{24, true, 10, 15},
-                                           MouseCase{25, false, 10, 15},
-                                           MouseCase{29, false, 10, 15},
-                                           MouseCase{30, true, -1, -1}, MouseCase{31, true, 1, 1},
-                                           MouseCase{32, false, 1, 1},
-                                           MouseCase{1000000, false, 1, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Frames, MouseBeforeFrameTest,
+    ::testing::Values(
+        MouseCase{"Frame1", 1, false, 0, 0}, MouseCase{"Frame9", 9, false, 0, 0},
+        MouseCase{"Frame10", 10, true, 0, 0}, MouseCase{"Frame11", 11, true, 1, -0.5f},
+        MouseCase{"Frame20", 20, true, 10, -5}, MouseCase{"Frame22", 22, true, 10, 5},
+        MouseCase{"Frame24", 24, true, 10, 15}, MouseCase{"Frame25", 25, false, 10, 15},
+        MouseCase{"Frame29", 29, false, 10, 15}, MouseCase{"Frame30", 30, true, -1, -1},
+        MouseCase{"Frame31", 31, true, 1, 1}, MouseCase{"Frame32", 32, false, 1, 1},
+        MouseCase{"Frame1000000", 1000000, false, 1, 1}),
+    CaseName{});
 
 }  // namespace

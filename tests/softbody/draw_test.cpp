@@ -5,8 +5,10 @@
 #include <algorithm>
 
 #include "body_fixtures.h"
+#include "render/picking.h"
 #include "softbody/mouse_spring.h"
 #include "tests/render/gl_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -23,11 +25,14 @@ class Draw : public RecordingGlTest {
     GELVA2D_UPDATE(STEP);
     // Full screen, so the mouse's world position is the recording GL's answer with no frame.
     FULLSCREEN = true;
+    // The demo's un-projection, installed as the demo installs it at start-up.
+    MOUSESPRINGUNPROJECT = &GETMOUSEINWORLD;
   }
   void TearDown() override {
     LEFTMOUSEDOWN = false;
     FULLSCREEN = false;
     GELVA2D_EANABLEMOUSESPRING = false;
+    MOUSESPRINGUNPROJECT = nullptr;
     RecordingGlTest::TearDown();
   }
 };
@@ -118,6 +123,10 @@ struct DragLineCase {
   bool line;
 };
 
+void PrintTo(const DragLineCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class DragLine : public Draw, public ::testing::WithParamInterface<DragLineCase> {};
 
 TEST_P(DragLine, DrawnOnlyWhileTheButtonIsHeldAndTheBodysSpringIsActive) {
@@ -153,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DragLineCase{"ButtonUp", true, false, true, false},
                       DragLineCase{"NeverActiveSwitchOff", false, true, false, false},
                       DragLineCase{"ActiveEarlierSwitchOff", false, true, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName{});
 
 TEST_F(Draw, DragLineStartsAtTheMouseJustUnProjected) {
   GELVA2D_POLYGON p = Square();
@@ -161,7 +170,7 @@ TEST_F(Draw, DragLineStartsAtTheMouseJustUnProjected) {
   GELVA2D_MOUSESPRINGON();
   LEFTMOUSEDOWN = true;
   p.DRAW(1, 1, 1, 1, 0.25f, false);
-  // The drawing code installed the real un-projection for the mouse spring.
+  // The spring asked the real un-projection where the mouse is.
   ASSERT_EQ(recording_gl::CallsNamed("gluUnProject").size(), 1u);
   EXPECT_EQ(p.BODY.MOUSE.X, 2.0f);
   EXPECT_EQ(p.BODY.MOUSE.Y, 3.0f);

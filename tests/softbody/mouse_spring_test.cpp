@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "body_fixtures.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -122,6 +123,10 @@ struct DistanceCase {
   int direction;   // +1 pulled towards the anchor, -1 pushed away, 0 nothing
 };
 
+void PrintTo(const DistanceCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class MouseSpringDistance : public MouseSpring,
                             public ::testing::WithParamInterface<DistanceCase> {};
 
@@ -153,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Distances, MouseSpringDistance,
                          ::testing::Values(DistanceCase{"Beyond", 3.0f, 1},
                                            DistanceCase{"Within", 1.0f, -1},
                                            DistanceCase{"AtRestLength", 2.2f, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName{});
 
 TEST_F(MouseSpring, MasslessBodyIsNeverPulled) {
   GELVA2D_POLYGON p = DemoBody(0.0f);

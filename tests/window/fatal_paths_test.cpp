@@ -81,18 +81,22 @@ VirtualXServer* FatalPaths::server_ = nullptr;
 struct FatalCase {
   const char* mode;
   const char* message;
+  const char* reason;  // the platform's reason, on the line after the message
 };
 
 TEST_F(FatalPaths, RegistrationAndCreationFailuresShowTheirMessageAndExitWithOne) {
   const FatalCase cases[] = {
-      {"register-taken", "Errore di registro per la rispettiva applicazione!"},
-      {"too-large", "Impossibile creare la finestra per la rispettiva applicazione!"},
+      {"register-taken", "Errore di registro per la rispettiva applicazione!",
+       "RegisterClassA: the class \"GLWindow\" is already registered"},
+      {"too-large", "Impossibile creare la finestra per la rispettiva applicazione!",
+       "CreateWindowExA: 40000 x 40000 is not a window size (1 to 32767 a side)"},
   };
   for (const FatalCase& c : cases) {
     const ChildResult result = RunProbe(c.mode, server_->display(), "Error", XK_Return);
     EXPECT_TRUE(result.box_answered) << c.mode << ": no \"Error\" box appeared";
     EXPECT_EQ(result.exit_code, 1) << c.mode;
-    EXPECT_EQ(result.stderr_text, std::string(c.message) + "\n") << c.mode;
+    EXPECT_EQ(result.stderr_text, std::string(c.message) + "\nreason: " + c.reason + "\n")
+        << c.mode;
   }
 }
 
@@ -101,7 +105,9 @@ TEST_F(FatalPaths, ContextFailureOnAServerWithoutGlxShowsItsMessageAndExitsWithO
   const ChildResult result = RunProbe("plain", without_glx.display(), "Error", XK_Return);
   EXPECT_TRUE(result.box_answered);
   EXPECT_EQ(result.exit_code, 1);
-  EXPECT_EQ(result.stderr_text, "la rispettiva applicazione non è stata inizilizata!\n");
+  EXPECT_EQ(result.stderr_text,
+            "la rispettiva applicazione non è stata inizilizata!\n"
+            "reason: the X server has no GLX extension\n");
 }
 
 TEST_F(FatalPaths, WithoutAnyDisplayTheMessageGoesToStandardErrorAndTheExitCodeIsOne) {
@@ -110,7 +116,8 @@ TEST_F(FatalPaths, WithoutAnyDisplayTheMessageGoesToStandardErrorAndTheExitCodeI
   // Registration needs no server; the window is what cannot be made.
   EXPECT_EQ(result.stderr_text,
             "cannot open the X display \"\": this program needs an X server (DISPLAY is not set)\n"
-            "Impossibile creare la finestra per la rispettiva applicazione!\n");
+            "Impossibile creare la finestra per la rispettiva applicazione!\n"
+            "reason: cannot open the X display \"\"\n");
 }
 
 TEST_F(FatalPaths, EscapeEndsTheProgramWithExitCodeZero) {

@@ -119,14 +119,21 @@ bool WindowManagerFramesNewWindows(const std::string& display_name) {
 }  // namespace
 
 void VirtualXServer::StartWindowManager() {
+  // Xvfb resets itself whenever its last client leaves, and refuses connections meanwhile: the
+  // checks below connect and leave again, so openbox could meet a reset. One connection held
+  // open until openbox manages the screen keeps the server from resetting.
+  Display* held = XOpenDisplay(display_.c_str());
   const std::string saved = getenv("DISPLAY") ? getenv("DISPLAY") : "";
   setenv("DISPLAY", display_.c_str(), 1);
   window_manager_ = Spawn({"openbox", "--sm-disable"}, -1);
   setenv("DISPLAY", saved.c_str(), 1);
   for (int i = 0; i < 200 && !WindowManagerPresent(display_); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  ASSERT_TRUE(WindowManagerPresent(display_)) << "openbox did not start";
-  ASSERT_TRUE(WindowManagerFramesNewWindows(display_)) << "openbox does not manage windows";
+  const bool present = WindowManagerPresent(display_);
+  const bool frames = present && WindowManagerFramesNewWindows(display_);
+  if (held != nullptr) XCloseDisplay(held);
+  ASSERT_TRUE(present) << "openbox did not start";
+  ASSERT_TRUE(frames) << "openbox does not manage windows";
 }
 
 namespace {

@@ -3,23 +3,18 @@
 
 #include "window/platform/message_queue.h"
 
-#include <array>
-
 #include "window/platform/messages.h"
+#include "window/platform/native_window.h"
+#include "window/platform/platform_state.h"
 #include "window/platform/platform_window.h"
 #include "window/platform/tick_count.h"
-#include "window/platform/x11_internal.h"
 
 namespace {
 
-// A fixed capacity keeps posting free of allocation; a full queue refuses, as queues do.
-constexpr std::size_t kCapacity = 4096;
-std::array<MSG, kCapacity> g_ring{};
-std::size_t g_head = 0;
-std::size_t g_size = 0;
-
-bool g_quit_requested = false;
-std::int32_t g_quit_code = 0;
+MSG& RingAt(std::size_t offset) {
+  PlatformState& state = Platform();
+  return state.queue[(state.queue_head + offset) % kQueueCapacity];
+}
 
 bool Matches(const MSG& msg, HWND window, UINT first, UINT last) {
   if (window != nullptr && msg.hwnd != window) return false;
@@ -28,25 +23,22 @@ bool Matches(const MSG& msg, HWND window, UINT first, UINT last) {
 }
 
 void RemoveAt(std::size_t offset) {
-  // Close the gap by moving the later messages one step forward.
-  for (std::size_t i = offset; i + 1 < g_size; ++i)
-    g_ring[(g_head + i) % kCapacity] = g_ring[(g_head + i + 1) % kCapacity];
-  --g_size;
+  PlatformState& state = Platform();
+  if (offset == 0) {
+    state.queue_head = (state.queue_head + 1) % kQueueCapacity;
+  } else {
+    // Close the gap by moving the later messages one step forward.
+    for (std::size_t i = offset; i + 1 < state.queue_size; ++i) RingAt(i) = RingAt(i + 1);
+  }
+  --state.queue_size;
 }
 
 bool TakePosted(MSG* msg, HWND window, UINT first, UINT last, bool remove) {
-  for (std::size_t i = 0; i < g_size; ++i) {
-    const MSG& candidate = g_ring[(g_head + i) % kCapacity];
+  for (std::size_t i = 0; i < Platform().queue_size; ++i) {
+    const MSG& candidate = RingAt(i);
     if (!Matches(candidate, window, first, last)) continue;
     *msg = candidate;
-    if (remove) {
-      if (i == 0) {
-        g_head = (g_head + 1) % kCapacity;
-        --g_size;
-      } else {
-        RemoveAt(i);
-      }
-    }
+    if (remove) RemoveAt(i);
     return true;
   }
   return false;
@@ -67,30 +59,26 @@ bool TakePaint(MSG* msg, HWND window) {
 }  // namespace
 
 bool QueueMessage(const MSG& msg) {
-  if (g_size == kCapacity) return false;
-  g_ring[(g_head + g_size) % kCapacity] = msg;
-  ++g_size;
+  PlatformState& state = Platform();
+  if (state.queue_size == kQueueCapacity) return false;
+  RingAt(state.queue_size) = msg;
+  ++state.queue_size;
   return true;
 }
 
 void DropWindowMessages(HWND window) {
   std::size_t i = 0;
-  while (i < g_size) {
-    if (g_ring[(g_head + i) % kCapacity].hwnd == window) {
-      if (i == 0) {
-        g_head = (g_head + 1) % kCapacity;
-        --g_size;
-      } else {
-        RemoveAt(i);
-      }
-    } else {
+  while (i < Platform().queue_size) {
+    if (RingAt(i).hwnd == window)
+      RemoveAt(i);
+    else
       ++i;
-    }
   }
 }
 
 BOOL PeekMessageA(MSG* msg, HWND window, UINT first, UINT last, UINT remove) {
-  PumpXEvents();
+  PumpNativeEvents();
+  PlatformState& state = Platform();
   const bool take = (remove & PM_REMOVE) != 0;
   if (TakePosted(msg, window, first, last, take)) return 1;
   auto range_allows = [&](UINT message) {
@@ -98,9 +86,10 @@ BOOL PeekMessageA(MSG* msg, HWND window, UINT first, UINT last, UINT remove) {
   };
   if (range_allows(WM_PAINT) && TakePaint(msg, window)) return 1;
   if (range_allows(WM_TIMER) && TakeDueTimer(msg, GetTickCount(), window)) return 1;
-  if (g_quit_requested && window == nullptr && range_allows(WM_QUIT)) {
-    *msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(g_quit_code), 0, GetTickCount(), {0, 0}, 0};
-    if (take) g_quit_requested = false;
+  if (state.quit_requested && window == nullptr && range_allows(WM_QUIT)) {
+    *msg =
+        MSG{nullptr, WM_QUIT, static_cast<WPARAM>(state.quit_code), 0, GetTickCount(), {0, 0}, 0};
+    if (take) state.quit_requested = false;
     return 1;
   }
   return 0;
@@ -133,8 +122,8 @@ BOOL PostMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 void PostQuitMessage(std::int32_t exit_code) {
-  g_quit_requested = true;
-  g_quit_code = exit_code;
+  Platform().quit_requested = true;
+  Platform().quit_code = exit_code;
 }
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

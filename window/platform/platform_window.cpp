@@ -1,148 +1,60 @@
-// Windows on X: top-level windows with the decorations their style asks of the window manager,
-// child windows, showing, placing, titles, geometry and painting.
+// Windows: the neutral rules of creation, destruction, showing, placing, titles, geometry and
+// painting. The window system's side of each is behind native_window.h.
 
 #include "window/platform/platform_window.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xutil.h>
-#include <poll.h>
-
 #include <algorithm>
 
-#include "window/platform/gl_context.h"
 #include "window/platform/message_queue.h"
 #include "window/platform/messages.h"
-#include "window/platform/mouse.h"
+#include "window/platform/native_window.h"
+#include "window/platform/platform_error.h"
+#include "window/platform/platform_state.h"
 #include "window/platform/status_bar.h"
 #include "window/platform/tick_count.h"
-#include "window/platform/x11_internal.h"
 
 namespace {
 
-constexpr std::int32_t kMaxSide = 32767;  // X window sizes are 16-bit
+constexpr std::int32_t kMaxSide = 32767;  // window sizes are 16-bit on the window system
 
-// The decoration and function bits of _MOTIF_WM_HINTS.
-constexpr long kMwmHintsFunctions = 1, kMwmHintsDecorations = 2;
-constexpr long kMwmFuncMove = 4, kMwmFuncMinimize = 8, kMwmFuncClose = 32;
-constexpr long kMwmDecorBorder = 2, kMwmDecorTitle = 8, kMwmDecorMenu = 16, kMwmDecorMinimize = 32;
-
-bool WindowManagerRunning(Display* display) {
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  bool running = false;
-  if (XGetWindowProperty(display, DefaultRootWindow(display), Atoms().net_supporting_wm_check, 0, 1,
-                         False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-      data != nullptr && count == 1)
-    running = true;
-  if (data != nullptr) XFree(data);
-  return running;
+bool SideFits(std::int32_t side) {
+  return side >= 1 && side <= kMaxSide;
 }
 
-// Waits up to `timeout_ms` for an event of `type` on `xid` and takes it from the queue.
-bool WaitForWindowEvent(Display* display, Window xid, int type, int timeout_ms, XEvent* event) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    if (XCheckTypedWindowEvent(display, xid, type, event)) return true;
-    const DWORD waited = GetTickCount() - start;
-    if (waited >= static_cast<DWORD>(timeout_ms)) return false;
-    pollfd fd{ConnectionNumber(display), POLLIN, 0};
-    poll(&fd, 1, static_cast<int>(timeout_ms - waited));
+// The class, the parent and the size: what decides whether a window can be made at all.
+const WNDCLASSEXA* ValidateCreation(const char* class_name, DWORD style, HWND parent,
+                                    std::int32_t width, std::int32_t height) {
+  const WNDCLASSEXA* window_class = FindClass(class_name);
+  if (window_class == nullptr) {
+    SetPlatformError("CreateWindowExA: no class \"%s\" is registered",
+                     class_name != nullptr ? class_name : "");
+    return nullptr;
   }
-}
-
-void SetDecorations(Display* display, Window xid, DWORD style) {
-  long hints[5] = {kMwmHintsFunctions | kMwmHintsDecorations, kMwmFuncMove, 0, 0, 0};
-  if (style & WS_SYSMENU) hints[1] |= kMwmFuncClose;
-  if (style & WS_MINIMIZEBOX) hints[1] |= kMwmFuncMinimize;
-  if ((style & WS_CAPTION) == WS_CAPTION) {
-    hints[2] = kMwmDecorBorder | kMwmDecorTitle;
-    if (style & WS_SYSMENU) hints[2] |= kMwmDecorMenu;
-    if (style & WS_MINIMIZEBOX) hints[2] |= kMwmDecorMinimize;
-  } else if (style & WS_BORDER) {
-    hints[2] = kMwmDecorBorder;
+  if (((style & WS_CHILD) != 0 || parent != nullptr) && !IsLiveWindow(parent)) {
+    SetPlatformError("CreateWindowExA: the parent window does not exist");
+    return nullptr;
   }
-  XChangeProperty(display, xid, Atoms().motif_wm_hints, Atoms().motif_wm_hints, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(hints), 5);
-}
-
-// A window without a sizing border keeps its size: minimum and maximum both equal it.
-void SetSizeHints(Display* display, HWND window, std::int32_t x, std::int32_t y) {
-  XSizeHints hints{};
-  hints.flags = PPosition | USPosition | PSize | PWinGravity;
-  hints.x = x;
-  hints.y = y;
-  hints.width = window->client_width;
-  hints.height = window->client_height;
-  hints.win_gravity = NorthWestGravity;
-  if (!(window->style & WS_THICKFRAME)) {
-    hints.flags |= PMinSize | PMaxSize;
-    hints.min_width = hints.max_width = window->client_width;
-    hints.min_height = hints.max_height = window->client_height;
+  if (!SideFits(width) || !SideFits(height)) {
+    SetPlatformError("CreateWindowExA: %d x %d is not a window size (1 to %d a side)", width,
+                     height, kMaxSide);
+    return nullptr;
   }
-  XSetWMNormalHints(display, window->xid, &hints);
+  // Without a display the reason is kept when the connection fails.
+  if (!NativeDisplayAvailable()) return nullptr;
+  return window_class;
 }
 
-void StoreTitle(Display* display, HWND window) {
-  XStoreName(display, window->xid, window->title.c_str());
-  XChangeProperty(display, window->xid, Atoms().net_wm_name, Atoms().utf8_string, 8,
-                  PropModeReplace, reinterpret_cast<const unsigned char*>(window->title.c_str()),
-                  static_cast<int>(window->title.size()));
-}
-
-// Asks a running window manager what frame it will add, before the window is shown.
-FrameExtents RequestFrameExtents(Display* display, HWND window) {
-  if (!WindowManagerRunning(display)) return FrameExtents{};
-  XEvent request{};
-  request.xclient.type = ClientMessage;
-  request.xclient.window = window->xid;
-  request.xclient.message_type = Atoms().net_request_frame_extents;
-  request.xclient.format = 32;
-  XSendEvent(display, DefaultRootWindow(display), False,
-             SubstructureRedirectMask | SubstructureNotifyMask, &request);
-  XFlush(display);
-  XEvent reply;
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < 1000) {
-    if (!WaitForWindowEvent(display, window->xid, PropertyNotify, 1000, &reply)) break;
-    if (reply.xproperty.atom == Atoms().net_frame_extents) {
-      ReadFrameExtentsOf(window);
-      return window->frame;
-    }
-  }
-  return CurrentFrameExtents();
-}
-
-void Activate(Display* display, HWND window) {
-  XRaiseWindow(display, window->xid);
-  if (WindowManagerRunning(display)) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window->xid;
-    event.xclient.message_type = Atoms().net_active_window;
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = 2;  // a request the window manager honours at once
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, DefaultRootWindow(display), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &event);
-  } else if (window->visible) {
-    XSetInputFocus(display, window->xid, RevertToParent, CurrentTime);
-  }
-  XFlush(display);
-}
-
-void MapAndWait(Display* display, HWND window) {
-  XMapRaised(display, window->xid);
-  XFlush(display);
-  XEvent event;
-  if (WaitForWindowEvent(display, window->xid, MapNotify, 3000, &event)) window->visible = true;
-  // Showing a window asks for its first paint.
-  window->paint_pending = true;
-  if (window->top_level) {
-    ReadFrameExtentsOf(window);
-    Activate(display, window);
-  }
+void FillRecord(HWND window, const WNDCLASSEXA& window_class, const char* title, DWORD style,
+                HWND parent, std::int32_t width, std::int32_t height) {
+  window->parent = parent;
+  window->procedure = window_class.lpfnWndProc;
+  window->background = window_class.hbrBackground;
+  window->style = style;
+  window->top_level = (style & WS_CHILD) == 0;
+  window->title = title != nullptr ? title : "";
+  window->dc.window = window;
+  window->client_width = width;
+  window->client_height = height;
 }
 
 }  // namespace
@@ -154,75 +66,27 @@ HWND CreateWindowExA(DWORD ex_style, const char* class_name, const char* title, 
   (void)menu;
   (void)instance;
   (void)param;
-  const WNDCLASSEXA* window_class = FindClass(class_name);
-  if (window_class == nullptr) return nullptr;
-  const bool child = (style & WS_CHILD) != 0;
-  if (child && !IsLiveWindow(parent)) return nullptr;
-  if (parent != nullptr && !IsLiveWindow(parent)) return nullptr;
   if (x == CW_USEDEFAULT) x = 0;
   if (y == CW_USEDEFAULT) y = 0;
   if (width == CW_USEDEFAULT) width = 640;
   if (height == CW_USEDEFAULT) height = 480;
-  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return nullptr;
-  Display* display = PlatformDisplay();
-  if (display == nullptr) return nullptr;
+  const WNDCLASSEXA* window_class = ValidateCreation(class_name, style, parent, width, height);
+  if (window_class == nullptr) return nullptr;
   HWND window = NewWindowRecord();
   if (window == nullptr) return nullptr;
-
-  window->parent = parent;
-  window->procedure = window_class->lpfnWndProc;
-  window->background = window_class->hbrBackground;
-  window->style = style;
-  window->top_level = !child;
-  window->title = title != nullptr ? title : "";
-  window->dc.window = window;
-  window->client_width = width;
-  window->client_height = height;
-
-  XSetWindowAttributes attributes{};
-  attributes.background_pixel = PixelForBrush(window_class->hbrBackground);
-  attributes.cursor = XCursorFor(window_class->hCursor);
-  attributes.event_mask = ExposureMask | StructureNotifyMask | PropertyChangeMask;
-  if (!child)
-    attributes.event_mask |= KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                             PointerMotionMask | FocusChangeMask;
-  const Window x_parent = child ? parent->xid : DefaultRootWindow(display);
-  window->xid = XCreateWindow(display, x_parent, x, y, static_cast<unsigned>(width),
-                              static_cast<unsigned>(height), 0, CopyFromParent, InputOutput,
-                              CopyFromParent, CWBackPixel | CWCursor | CWEventMask, &attributes);
-  window->alive = true;
-
-  if (!child) {
-    StoreTitle(display, window);
-    XClassHint class_hint{const_cast<char*>("gelva2d"), const_cast<char*>(class_name)};
-    XSetClassHint(display, window->xid, &class_hint);
-    XWMHints wm_hints{};
-    wm_hints.flags = InputHint | StateHint;
-    wm_hints.input = True;
-    wm_hints.initial_state = NormalState;
-    XSetWMHints(display, window->xid, &wm_hints);
-    Atom protocols[] = {Atoms().wm_delete_window};
-    XSetWMProtocols(display, window->xid, protocols, 1);
-    if (window_class->hIcon != nullptr) SetStandardIcon(window->xid);
-    SetDecorations(display, window->xid, style);
-    // The size asked for is the outer size: the client area is what the frame leaves.
-    const FrameExtents frame = RequestFrameExtents(display, window);
-    window->frame = frame;
-    window->client_width = width - frame.left - frame.right;
-    window->client_height = height - frame.top - frame.bottom;
-    if (window->client_width < 1) window->client_width = 1;
-    if (window->client_height < 1) window->client_height = 1;
-    XResizeWindow(display, window->xid, static_cast<unsigned>(window->client_width),
-                  static_cast<unsigned>(window->client_height));
-    SetSizeHints(display, window, x, y);
+  FillRecord(window, *window_class, title, style, parent, width, height);
+  if (!CreateNativeWindow(window, *window_class, x, y, width, height)) {
+    *window = PlatformWindow{};
+    return nullptr;
   }
+  window->alive = true;
 
   if (SendMessageA(window, WM_CREATE, 0, 0) == -1) {
     DestroyWindow(window);
     return nullptr;
   }
-  if (IsLiveWindow(window) && (style & WS_VISIBLE)) MapAndWait(display, window);
-  XFlush(display);
+  if (IsLiveWindow(window) && (style & WS_VISIBLE)) ShowNativeWindow(window);
+  FlushNative();
   return IsLiveWindow(window) ? window : nullptr;
 }
 
@@ -232,7 +96,6 @@ BOOL IsWindow(HWND window) {
 
 BOOL DestroyWindow(HWND window) {
   if (!IsLiveWindow(window)) return 0;
-  Display* display = PlatformDisplay();
   // The window hears of its destruction first, then its children, while all still exist.
   SendMessageA(window, WM_DESTROY, 0, 0);
   if (!IsLiveWindow(window)) return 1;  // destroyed again from inside its own handler
@@ -245,34 +108,31 @@ BOOL DestroyWindow(HWND window) {
   KillWindowTimers(window);
   DropWindowMessages(window);
   window->alive = false;
-  if (display != nullptr) {
-    XDestroyWindow(display, window->xid);
-    XFlush(display);
-  }
+  window->status_bar.reset();
+  DestroyNativeWindow(window);
   return 1;
 }
 
 BOOL ShowWindow(HWND window, std::int32_t show_command) {
   if (!IsLiveWindow(window)) return 0;
-  Display* display = PlatformDisplay();
   const BOOL was_visible = window->visible ? 1 : 0;
   switch (show_command) {
     case SW_HIDE:
-      XUnmapWindow(display, window->xid);
+      HideNativeWindow(window);
       window->visible = false;
       window->style &= ~WS_VISIBLE;
       break;
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
-      if (!window->visible) MapAndWait(display, window);
-      XIconifyWindow(display, window->xid, DefaultScreen(display));
+      if (!window->visible) ShowNativeWindow(window);
+      MinimizeNativeWindow(window);
       break;
     default:
       window->style |= WS_VISIBLE;
-      if (!window->visible) MapAndWait(display, window);
+      if (!window->visible) ShowNativeWindow(window);
       break;
   }
-  XFlush(display);
+  FlushNative();
   return was_visible;
 }
 
@@ -292,33 +152,26 @@ BOOL SetWindowPos(HWND window, HWND insert_after, std::int32_t x, std::int32_t y
                   std::int32_t width, std::int32_t height, UINT flags) {
   (void)insert_after;  // only the top of the z-order is used
   if (!IsLiveWindow(window)) return 0;
-  Display* display = PlatformDisplay();
   const FrameExtents frame = window->top_level ? window->frame : FrameExtents{};
+  const bool move = !(flags & SWP_NOMOVE);
   if (!(flags & SWP_NOSIZE)) {
-    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return 0;
+    if (!SideFits(width) || !SideFits(height)) return 0;
     const std::int32_t client_width = std::max(1, width - frame.left - frame.right);
     const std::int32_t client_height = std::max(1, height - frame.top - frame.bottom);
     const bool resized =
         client_width != window->client_width || client_height != window->client_height;
     window->client_width = client_width;
     window->client_height = client_height;
-    if (window->top_level) SetSizeHints(display, window, x, y);
-    if (flags & SWP_NOMOVE)
-      XResizeWindow(display, window->xid, static_cast<unsigned>(client_width),
-                    static_cast<unsigned>(client_height));
-    else
-      XMoveResizeWindow(display, window->xid, x, y, static_cast<unsigned>(client_width),
-                        static_cast<unsigned>(client_height));
+    MoveNativeWindow(window, x, y, move, true);
     if (resized)
       QueueMessage(MSG{
           window, WM_SIZE, 0, MAKELPARAM(client_width, client_height), GetTickCount(), {0, 0}, 0});
-  } else if (!(flags & SWP_NOMOVE)) {
-    if (window->top_level) SetSizeHints(display, window, x, y);
-    XMoveWindow(display, window->xid, x, y);
+  } else if (move) {
+    MoveNativeWindow(window, x, y, true, false);
   }
-  if (!(flags & SWP_NOZORDER)) XRaiseWindow(display, window->xid);
-  if (window->top_level && !(flags & SWP_NOACTIVATE)) Activate(display, window);
-  XSync(display, False);
+  if (!(flags & SWP_NOZORDER)) RaiseNativeWindow(window);
+  if (window->top_level && !(flags & SWP_NOACTIVATE)) ActivateNativeWindow(window);
+  SyncNative();
   return 1;
 }
 
@@ -327,10 +180,9 @@ BOOL SetWindowTextA(HWND window, const char* text) {
   window->title = text != nullptr ? text : "";
   if (window->status_bar != nullptr)
     return SendMessageA(window, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text)) != 0 ? 1 : 0;
-  Display* display = PlatformDisplay();
-  StoreTitle(display, window);
+  SetNativeTitle(window);
   // Titles change seldom: make sure the server has the new one when this returns.
-  XSync(display, False);
+  SyncNative();
   return 1;
 }
 
@@ -344,19 +196,7 @@ std::int32_t GetWindowTextA(HWND window, char* text, std::int32_t capacity) {
 
 BOOL GetWindowRect(HWND window, RECT* rect) {
   if (!IsLiveWindow(window) || rect == nullptr) return 0;
-  Display* display = PlatformDisplay();
-  XWindowAttributes attributes{};
-  XGetWindowAttributes(display, window->xid, &attributes);
-  int root_x = 0, root_y = 0;
-  Window unused;
-  XTranslateCoordinates(display, window->xid, DefaultRootWindow(display), 0, 0, &root_x, &root_y,
-                        &unused);
-  const FrameExtents frame = window->top_level ? window->frame : FrameExtents{};
-  rect->left = root_x - frame.left;
-  rect->top = root_y - frame.top;
-  rect->right = root_x + attributes.width + frame.right;
-  rect->bottom = root_y + attributes.height + frame.bottom;
-  return 1;
+  return GetNativeWindowRect(window, rect) ? 1 : 0;
 }
 
 BOOL GetClientRect(HWND window, RECT* rect) {
@@ -374,4 +214,17 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
 
 BOOL EndPaint(HWND window, const PAINTSTRUCT*) {
   return IsLiveWindow(window) ? 1 : 0;
+}
+
+void NativeWindowResized(HWND window, std::int32_t width, std::int32_t height) {
+  const bool resized = width != window->client_width || height != window->client_height;
+  window->client_width = width;
+  window->client_height = height;
+  if (!resized) return;
+  QueueMessage(MSG{window, WM_SIZE, 0, MAKELPARAM(width, height), 0, {0, 0}, 0});
+  for (std::size_t i = 0; i < WindowCount(); ++i) {
+    HWND child = WindowAt(i);
+    if (child->alive && child->parent == window && child->status_bar != nullptr)
+      FitStatusBarToParent(child);
+  }
 }

@@ -2,26 +2,9 @@
 
 #include "window/platform/timer.h"
 
-#include <array>
-
 #include "window/platform/messages.h"
+#include "window/platform/platform_state.h"
 #include "window/platform/tick_count.h"
-#include "window/platform/x11_internal.h"
-
-namespace {
-
-struct TimerSlot {
-  HWND window;
-  std::uintptr_t id;
-  DWORD interval;
-  DWORD last_fired;
-  bool used;
-};
-
-constexpr std::size_t kMaxTimers = 64;
-std::array<TimerSlot, kMaxTimers> g_timers{};
-
-}  // namespace
 
 std::uintptr_t SetTimer(HWND window, std::uintptr_t id, UINT interval_ms, void* callback) {
   (void)callback;  // timers deliver messages; callbacks are not used by the framework
@@ -29,7 +12,7 @@ std::uintptr_t SetTimer(HWND window, std::uintptr_t id, UINT interval_ms, void* 
   // A zero interval would flood the queue; the shortest period is one millisecond.
   const DWORD interval = interval_ms == 0 ? 1 : interval_ms;
   TimerSlot* free_slot = nullptr;
-  for (TimerSlot& slot : g_timers) {
+  for (TimerSlot& slot : Platform().timers) {
     if (slot.used && slot.window == window && slot.id == id) {
       slot.interval = interval;
       slot.last_fired = GetTickCount();
@@ -43,7 +26,7 @@ std::uintptr_t SetTimer(HWND window, std::uintptr_t id, UINT interval_ms, void* 
 }
 
 BOOL KillTimer(HWND window, std::uintptr_t id) {
-  for (TimerSlot& slot : g_timers) {
+  for (TimerSlot& slot : Platform().timers) {
     if (slot.used && slot.window == window && slot.id == id) {
       slot.used = false;
       return 1;
@@ -53,7 +36,7 @@ BOOL KillTimer(HWND window, std::uintptr_t id) {
 }
 
 void KillWindowTimers(HWND window) {
-  for (TimerSlot& slot : g_timers)
+  for (TimerSlot& slot : Platform().timers)
     if (slot.window == window) slot.used = false;
 }
 
@@ -61,7 +44,7 @@ bool TakeDueTimer(MSG* msg, DWORD now, HWND window) {
   // The most overdue timer goes first; unsigned differences survive the tick count's wrap.
   TimerSlot* due = nullptr;
   DWORD most_overdue = 0;
-  for (TimerSlot& slot : g_timers) {
+  for (TimerSlot& slot : Platform().timers) {
     if (!slot.used || (window != nullptr && slot.window != window)) continue;
     const DWORD elapsed = now - slot.last_fired;
     if (elapsed < slot.interval) continue;

@@ -1,96 +1,114 @@
-// The X connection, its atoms, the table of window records and the frame extents.
+// The X connection, its atoms, the X side's state and the small helpers the x11_ files share.
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 
-#include <array>
 #include <cstdio>
 
+#include "window/platform/native_window.h"
+#include "window/platform/platform_error.h"
 #include "window/platform/x11_internal.h"
 
-namespace {
-
-Display* g_display = nullptr;
-bool g_open_failed = false;
-PlatformAtoms g_atoms{};
-FrameExtents g_frame_extents{};
-
-// Windows are few; their records are never freed, so a stale handle stays a harmless value
-// that IsLiveWindow can reject.
-constexpr std::size_t kMaxWindows = 256;
-std::array<PlatformWindow, kMaxWindows> g_windows{};
-std::size_t g_window_count = 0;
-
-// X protocol errors (a focus change racing an unmap, a window the server already destroyed)
-// are not fatal for the program: the call simply had no effect.
-int IgnoreXError(Display*, XErrorEvent*) {
-  return 0;
+X11State& X11() {
+  static X11State state{};
+  return state;
 }
 
-}  // namespace
-
 Display* PlatformDisplay() {
-  if (g_display != nullptr || g_open_failed) return g_display;
-  g_display = XOpenDisplay(nullptr);
-  if (g_display == nullptr) {
+  X11State& x11 = X11();
+  if (x11.display != nullptr || x11.open_failed) return x11.display;
+  x11.display = XOpenDisplay(nullptr);
+  if (x11.display == nullptr) {
     // Said once, on standard error: every later call fails quietly for the same reason.
-    g_open_failed = true;
+    x11.open_failed = true;
     const char* name = XDisplayName(nullptr);
     std::fprintf(stderr, "cannot open the X display \"%s\": this program needs an X server%s\n",
                  name != nullptr ? name : "",
                  (name == nullptr || *name == '\0') ? " (DISPLAY is not set)" : "");
+    SetPlatformError("cannot open the X display \"%s\"", name != nullptr ? name : "");
     return nullptr;
   }
-  XSetErrorHandler(IgnoreXError);
+  Display* display = x11.display;
+  XSetErrorHandler(KeepXError);
   // Held keys then repeat as presses alone, as key-down messages do.
-  XkbSetDetectableAutoRepeat(g_display, True, nullptr);
-  g_atoms.wm_protocols = XInternAtom(g_display, "WM_PROTOCOLS", False);
-  g_atoms.wm_delete_window = XInternAtom(g_display, "WM_DELETE_WINDOW", False);
-  g_atoms.motif_wm_hints = XInternAtom(g_display, "_MOTIF_WM_HINTS", False);
-  g_atoms.net_wm_name = XInternAtom(g_display, "_NET_WM_NAME", False);
-  g_atoms.net_wm_icon = XInternAtom(g_display, "_NET_WM_ICON", False);
-  g_atoms.net_frame_extents = XInternAtom(g_display, "_NET_FRAME_EXTENTS", False);
-  g_atoms.net_request_frame_extents = XInternAtom(g_display, "_NET_REQUEST_FRAME_EXTENTS", False);
-  g_atoms.net_active_window = XInternAtom(g_display, "_NET_ACTIVE_WINDOW", False);
-  g_atoms.net_supporting_wm_check = XInternAtom(g_display, "_NET_SUPPORTING_WM_CHECK", False);
-  g_atoms.utf8_string = XInternAtom(g_display, "UTF8_STRING", False);
-  return g_display;
+  XkbSetDetectableAutoRepeat(display, True, nullptr);
+  PlatformAtoms& atoms = x11.atoms;
+  atoms.wm_protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+  atoms.wm_delete_window = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  atoms.motif_wm_hints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+  atoms.net_wm_name = XInternAtom(display, "_NET_WM_NAME", False);
+  atoms.net_wm_icon = XInternAtom(display, "_NET_WM_ICON", False);
+  atoms.net_frame_extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+  atoms.net_request_frame_extents = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+  atoms.net_active_window = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+  atoms.net_supporting_wm_check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  atoms.utf8_string = XInternAtom(display, "UTF8_STRING", False);
+  return display;
 }
 
 const PlatformAtoms& Atoms() {
-  return g_atoms;
+  return X11().atoms;
 }
 
-HWND NewWindowRecord() {
-  if (g_window_count == kMaxWindows) return nullptr;
-  HWND window = &g_windows[g_window_count++];
-  *window = PlatformWindow{};
-  return window;
+bool NativeDisplayAvailable() {
+  return PlatformDisplay() != nullptr;
+}
+
+void FlushNative() {
+  if (Display* display = PlatformDisplay()) XFlush(display);
+}
+
+void SyncNative() {
+  if (Display* display = PlatformDisplay()) XSync(display, False);
+}
+
+void ResetNativeState() {
+  X11().key_down = {};
+  X11().trapped_error = Success;
 }
 
 HWND FindWindowByXid(Window xid) {
-  for (std::size_t i = 0; i < g_window_count; ++i)
-    if (g_windows[i].alive && g_windows[i].xid == xid) return &g_windows[i];
+  for (std::size_t i = 0; i < WindowCount(); ++i) {
+    HWND window = WindowAt(i);
+    if (window->alive && XidOf(window) == xid) return window;
+  }
   return nullptr;
 }
 
-bool IsLiveWindow(HWND window) {
-  if (window == nullptr) return false;
-  for (std::size_t i = 0; i < g_window_count; ++i)
-    if (&g_windows[i] == window) return window->alive;
-  return false;
+bool ReadWindowProperty(Display* display, Window xid, Atom property, Atom type, long* values,
+                        unsigned long count) {
+  Atom actual_type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool read =
+      XGetWindowProperty(display, xid, property, 0, static_cast<long>(count), False, type,
+                         &actual_type, &format, &items, &after, &data) == Success &&
+      data != nullptr && items == count && format == 32;
+  // 32-bit properties arrive as longs, whatever the size of long.
+  if (read)
+    for (unsigned long i = 0; i < count; ++i) values[i] = reinterpret_cast<const long*>(data)[i];
+  if (data != nullptr) XFree(data);
+  return read;
 }
 
-HWND WindowAt(std::size_t index) {
-  return &g_windows[index];
-}
-std::size_t WindowCount() {
-  return g_window_count;
+Rgb16 ToRgb16(unsigned long rgb) {
+  // 0xFF becomes 0xFFFF: each 8-bit channel repeated in both bytes.
+  return Rgb16{static_cast<unsigned short>(((rgb >> 16) & 0xFF) * 257),
+               static_cast<unsigned short>(((rgb >> 8) & 0xFF) * 257),
+               static_cast<unsigned short>((rgb & 0xFF) * 257)};
 }
 
-FrameExtents CurrentFrameExtents() {
-  return g_frame_extents;
-}
-void RememberFrameExtents(const FrameExtents& extents) {
-  g_frame_extents = extents;
+unsigned long PixelForRgb(Display* display, unsigned long rgb, unsigned long fallback) {
+  const Rgb16 channels = ToRgb16(rgb);
+  XColor colour{};
+  colour.red = channels.red;
+  colour.green = channels.green;
+  colour.blue = channels.blue;
+  colour.flags = DoRed | DoGreen | DoBlue;
+  if (XAllocColor(display, DefaultColormap(display, DefaultScreen(display)), &colour) == 0) {
+    SetPlatformError("XAllocColor: no room for colour %06lx in the colour map", rgb);
+    return fallback;
+  }
+  return colour.pixel;
 }

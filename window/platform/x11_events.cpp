@@ -7,13 +7,11 @@
 #include <array>
 
 #include "window/platform/messages.h"
+#include "window/platform/native_window.h"
 #include "window/platform/virtual_keys.h"
 #include "window/platform/x11_internal.h"
 
 namespace {
-
-// Which keys are down, by X key code, for the "previous state" bit of key messages.
-std::array<bool, 256> g_key_down{};
 
 WPARAM MouseFlags(unsigned int state) {
   WPARAM flags = 0;
@@ -44,8 +42,9 @@ void QueueKey(Display* display, HWND window, XKeyEvent& event, bool press) {
   const bool alt = (event.state & Mod1Mask) != 0;
   const bool system = alt || vk == VK_F10;
   const unsigned keycode = event.keycode & 0xFF;
-  const bool was_down = g_key_down[keycode];
-  g_key_down[keycode] = press;
+  std::array<bool, 256>& key_down = X11().key_down;
+  const bool was_down = key_down[keycode];
+  key_down[keycode] = press;
   // Repeat count 1, scan code, previous key state and transition state, as key messages carry.
   std::uint32_t bits = 1u | ((keycode - 8u) & 0xFFu) << 16;
   if (alt) bits |= 1u << 29;
@@ -116,23 +115,6 @@ void QueueButton(HWND window, const XButtonEvent& event, bool press) {
                    0});
 }
 
-void ReadFrameExtents(Display* display, HWND window) {
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, window->xid, Atoms().net_frame_extents, 0, 4, False, XA_CARDINAL,
-                         &type, &format, &count, &after, &data) == Success &&
-      data != nullptr && count == 4 && format == 32) {
-    const long* values = reinterpret_cast<const long*>(data);
-    window->frame =
-        FrameExtents{static_cast<std::int32_t>(values[0]), static_cast<std::int32_t>(values[1]),
-                     static_cast<std::int32_t>(values[2]), static_cast<std::int32_t>(values[3])};
-    RememberFrameExtents(window->frame);
-  }
-  if (data != nullptr) XFree(data);
-}
-
 void HandleEvent(Display* display, XEvent& event) {
   HWND window = FindWindowByXid(event.xany.window);
   if (window == nullptr) return;
@@ -157,27 +139,9 @@ void HandleEvent(Display* display, XEvent& event) {
     case Expose:
       if (event.xexpose.count == 0) window->paint_pending = true;
       break;
-    case ConfigureNotify: {
-      const bool resized = event.xconfigure.width != window->client_width ||
-                           event.xconfigure.height != window->client_height;
-      window->client_width = event.xconfigure.width;
-      window->client_height = event.xconfigure.height;
-      if (resized) {
-        QueueMessage(MSG{window,
-                         WM_SIZE,
-                         0,
-                         MAKELPARAM(window->client_width, window->client_height),
-                         0,
-                         {0, 0},
-                         0});
-        for (std::size_t i = 0; i < WindowCount(); ++i) {
-          HWND child = WindowAt(i);
-          if (child->alive && child->parent == window && child->status_bar != nullptr)
-            FitStatusBarToParent(child);
-        }
-      }
+    case ConfigureNotify:
+      NativeWindowResized(window, event.xconfigure.width, event.xconfigure.height);
       break;
-    }
     case MapNotify:
       window->visible = true;
       break;
@@ -185,7 +149,7 @@ void HandleEvent(Display* display, XEvent& event) {
       window->visible = false;
       break;
     case PropertyNotify:
-      if (event.xproperty.atom == Atoms().net_frame_extents) ReadFrameExtents(display, window);
+      if (event.xproperty.atom == Atoms().net_frame_extents) ReadFrameExtentsOf(window);
       break;
     case ClientMessage:
       // The window manager's close request, as the system menu's close command.
@@ -200,7 +164,7 @@ void HandleEvent(Display* display, XEvent& event) {
 
 }  // namespace
 
-void PumpXEvents() {
+void PumpNativeEvents() {
   Display* display = PlatformDisplay();
   if (display == nullptr) return;
   while (XPending(display) > 0) {
@@ -212,5 +176,12 @@ void PumpXEvents() {
 
 void ReadFrameExtentsOf(HWND window) {
   Display* display = PlatformDisplay();
-  if (display != nullptr) ReadFrameExtents(display, window);
+  long values[4];
+  if (display == nullptr || !ReadWindowProperty(display, XidOf(window), Atoms().net_frame_extents,
+                                                XA_CARDINAL, values, 4))
+    return;
+  window->frame =
+      FrameExtents{static_cast<std::int32_t>(values[0]), static_cast<std::int32_t>(values[1]),
+                   static_cast<std::int32_t>(values[2]), static_cast<std::int32_t>(values[3])};
+  Platform().frame_extents = window->frame;
 }

@@ -1,21 +1,20 @@
 #pragma once
-// Private to the platform's .cpp files: the X connection, the window records and the hooks
-// between the platform's parts. Includes Xlib, so no header outside this folder may include it.
+// Private to the x11_/glx_ files: the X connection, its atoms and the window system's own state,
+// and the helpers those files share. Includes Xlib, so no other file may include it.
 
+#include <GL/glx.h>
+#include <X11/Xft/Xft.h>
 #include <X11/Xlib.h>
 
-#include <string>
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
-#include "window/platform/types.h"
-#include "window/platform/window_class.h"
+#include "window/platform/platform_state.h"
 
 // Shared between the platform's .cpp files only: not exported from the shared library.
-// FrameExtents and PlatformWindow stay outside: types.h declares PlatformWindow with default
-// visibility, and its fields may not have hidden types.
 #pragma GCC visibility push(hidden)
-
-// The one connection to the X server, opened on first use; null when no display can be opened.
-Display* PlatformDisplay();
 
 struct PlatformAtoms {
   Atom wm_protocols;
@@ -29,84 +28,75 @@ struct PlatformAtoms {
   Atom net_supporting_wm_check;
   Atom utf8_string;
 };
+
+// Everything the X side keeps: the connection and what is read from it once, and the little
+// state that belongs to windows (reset with the platform's state).
+struct X11State {
+  Display* display;
+  bool open_failed;
+  PlatformAtoms atoms;
+  XftFont* font;                                              // opened on first use
+  std::array<std::pair<std::uintptr_t, Cursor>, 16> cursors;  // system cursor id -> X cursor
+  std::vector<GLXFBConfig> formats;                           // usable formats, numbered from 1
+  bool formats_read;
+  // Which keys are down, by X key code, for the "previous state" bit of key messages.
+  std::array<bool, 256> key_down;
+  // The error a trapped call caused (Success for none); see XErrorTrap.
+  int trapped_error;
+  bool trapping;
+};
+X11State& X11();
+
+// The one connection to the X server, opened on first use; null when no display can be opened.
+Display* PlatformDisplay();
 const PlatformAtoms& Atoms();
 
-struct PlatformDeviceContext {
-  HWND window;
-  std::int32_t pixel_format;  // 0 until SetPixelFormat
-};
-
-#pragma GCC visibility pop
-
-// What the window manager adds around a top-level window, in pixels.
-struct FrameExtents {
-  std::int32_t left, right, top, bottom;
-};
-
-struct StatusBarState;
-
-struct PlatformWindow {
-  Window xid;
-  HWND parent;
-  WNDPROC procedure;
-  HBRUSH background;
-  DWORD style;
-  bool alive;
-  bool top_level;
-  bool paint_pending;
-  bool visible;
-  bool mapped_once;
-  std::int32_t client_width, client_height;
-  FrameExtents frame;
-  std::string title;
-  PlatformDeviceContext dc;
-  StatusBarState* status_bar;  // set for status bars only
-};
-
-#pragma GCC visibility push(hidden)
-
-// A fresh zeroed record in the window table; null when the table is full.
-HWND NewWindowRecord();
+inline Window XidOf(HWND window) {
+  return static_cast<Window>(window->native);
+}
 // The live window with this X id, or null.
 HWND FindWindowByXid(Window xid);
-// TRUE for a handle of a window that exists.
-bool IsLiveWindow(HWND window);
-// Every window ever created, live or not (a fixed table; handles stay valid as values).
-HWND WindowAt(std::size_t index);
-std::size_t WindowCount();
 
-// The frame the window manager currently puts around top-level windows (all 0 without one).
-FrameExtents CurrentFrameExtents();
-void RememberFrameExtents(const FrameExtents& extents);
-// Reads the window's _NET_FRAME_EXTENTS into its record (and remembers them for the metrics).
+// Catches the X errors of the calls made while it exists. X reports errors late, so Failed()
+// first waits for the server's answer to every request so far. Outside a trap an X error (a
+// focus change racing an unmap, a window the server already destroyed) has no effect on the
+// program but is kept as the last reason.
+class XErrorTrap {
+ public:
+  explicit XErrorTrap(Display* display);
+  ~XErrorTrap();
+  XErrorTrap(const XErrorTrap&) = delete;
+  XErrorTrap& operator=(const XErrorTrap&) = delete;
+  // TRUE when a call since the trap was set failed; the reason is kept as "what: <X's text>".
+  bool Failed(const char* what);
+
+ private:
+  Display* display_;
+};
+// Installed when the connection opens.
+int KeepXError(Display* display, XErrorEvent* event);
+
+// Reads a 32-bit property of `count` items of `type` into `values`; FALSE when the window has no
+// such property or it has another shape.
+bool ReadWindowProperty(Display* display, Window xid, Atom property, Atom type, long* values,
+                        unsigned long count);
+// The pixel value of an RGB colour (0xRRGGBB) on the default colour map; `fallback` when the
+// colour map has no room for it.
+unsigned long PixelForRgb(Display* display, unsigned long rgb, unsigned long fallback);
+// X's 16-bit colour channels from an RGB colour (0xRRGGBB).
+struct Rgb16 {
+  unsigned short red, green, blue;
+};
+Rgb16 ToRgb16(unsigned long rgb);
+
+// Reads _NET_FRAME_EXTENTS into the window's record (and remembers them for the metrics).
 void ReadFrameExtentsOf(HWND window);
-
-// Reads everything the X server has sent and turns it into queued messages; never waits.
-void PumpXEvents();
-// Queues an input message in arrival order; FALSE when the queue is full.
-bool QueueMessage(const MSG& msg);
-// Hands a timer message out when one is due (for `window` only, unless it is null).
-bool TakeDueTimer(MSG* msg, DWORD now, HWND window);
-// Forget the timers of a destroyed window.
-void KillWindowTimers(HWND window);
-// Drop a destroyed window's queued messages.
-void DropWindowMessages(HWND window);
-// Called when a window is destroyed: releases its capture and its GL binding.
-void ForgetCapture(HWND window);
-void ReleaseGLFromWindow(HWND window);
-
-// Registered class lookup for CreateWindowExA.
-const WNDCLASSEXA* FindClass(const char* class_name);
-
+// The title, the class, the input and icon hints and the close protocol of a top-level window.
+void SetTopLevelHints(Display* display, Window xid, const char* title, const char* class_name);
+// Fixed-size windows get minimum and maximum size hints equal to their size.
+void SetSizeHints(Display* display, Window xid, std::int32_t x, std::int32_t y, std::int32_t width,
+                  std::int32_t height, bool fixed);
 // The X cursor for a cursor handle (created on first use).
 Cursor XCursorFor(HCURSOR cursor);
-// The pixel value of a brush on the default colormap.
-unsigned long PixelForBrush(HBRUSH brush);
-// Sets the standard icon on a top-level window.
-void SetStandardIcon(Window xid);
-
-// Status bar painting and resizing with its parent.
-void PaintStatusBar(HWND status_bar);
-void FitStatusBarToParent(HWND status_bar);
 
 #pragma GCC visibility pop

@@ -1,6 +1,6 @@
 #pragma once
-// Private to the platform's .cpp files: UTF-8 text drawing with an anti-aliased font, and the
-// solid colours the platform's own controls paint with.
+// Private to the x11_ files: UTF-8 text drawing with an anti-aliased font, and the solid colours
+// the platform's own controls paint with.
 
 #include <X11/Xft/Xft.h>
 
@@ -9,7 +9,7 @@
 // Shared between the platform's .cpp files only: not exported from the shared library.
 #pragma GCC visibility push(hidden)
 
-// The pixel value of an RGB colour in the screen's default colour map.
+// The pixel value of an RGB colour (0xRRGGBB) in the screen's default colour map.
 unsigned long SolidPixel(Display* display, unsigned long rgb);
 
 // The user-interface font, opened on first use; null when no font can be opened.

@@ -1,5 +1,4 @@
 #include "window/platform/system_metrics.h"
-
 #include "window/platform/x11_internal.h"
 
 std::int32_t GetSystemMetrics(std::int32_t index) {
@@ -7,7 +6,7 @@ std::int32_t GetSystemMetrics(std::int32_t index) {
   if (display == nullptr) return 0;
   // The frame is what the window manager really puts around our windows: the side border is
   // the frame, and whatever the top adds beyond it is the caption.
-  const FrameExtents frame = CurrentFrameExtents();
+  const FrameExtents frame = Platform().frame_extents;
   switch (index) {
     case SM_CXSCREEN:
       return DisplayWidth(display, DefaultScreen(display));

@@ -2,8 +2,6 @@
 // OK or Yes/No buttons, answered with the mouse or the keyboard. While it is up, only its own
 // events are read; everything else stays queued for the program's windows.
 
-#include "window/platform/message_box.h"
-
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -13,6 +11,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "window/platform/message_box.h"
 #include "window/platform/x11_internal.h"
 #include "window/platform/x11_text.h"
 
@@ -208,26 +207,8 @@ std::int32_t MessageBoxA(HWND owner, const char* text, const char* caption, UINT
       XCreateWindow(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(box.width),
                     static_cast<unsigned>(box.height), 0, CopyFromParent, InputOutput,
                     CopyFromParent, CWBackPixel | CWEventMask, &attributes);
-  const char* title = caption != nullptr ? caption : "";
-  XStoreName(display, box.xid, title);
-  XChangeProperty(display, box.xid, Atoms().net_wm_name, Atoms().utf8_string, 8, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(title),
-                  static_cast<int>(std::strlen(title)));
-  XClassHint class_hint{const_cast<char*>("gelva2d"), const_cast<char*>("MessageBox")};
-  XSetClassHint(display, box.xid, &class_hint);
-  XSizeHints size{};
-  size.flags = PPosition | USPosition | PMinSize | PMaxSize;
-  size.x = x;
-  size.y = y;
-  size.min_width = size.max_width = box.width;
-  size.min_height = size.max_height = box.height;
-  XSetWMNormalHints(display, box.xid, &size);
-  XWMHints wm_hints{};
-  wm_hints.flags = InputHint;
-  wm_hints.input = True;
-  XSetWMHints(display, box.xid, &wm_hints);
-  Atom protocols[] = {Atoms().wm_delete_window};
-  XSetWMProtocols(display, box.xid, protocols, 1);
+  SetTopLevelHints(display, box.xid, caption != nullptr ? caption : "", "MessageBox");
+  SetSizeHints(display, box.xid, x, y, box.width, box.height, true);
   XMapRaised(display, box.xid);
   XFlush(display);
 

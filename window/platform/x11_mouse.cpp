@@ -1,43 +1,44 @@
 // Capture as an active pointer grab, the cursor position and the foreground window.
 
 #include "window/platform/mouse.h"
-
+#include "window/platform/native_window.h"
+#include "window/platform/platform_error.h"
 #include "window/platform/x11_internal.h"
 
-namespace {
-HWND g_capture = nullptr;
-}
-
 HWND SetCapture(HWND window) {
-  HWND previous = g_capture;
+  HWND& capture = Platform().capture;
+  HWND previous = capture;
   Display* display = PlatformDisplay();
   if (!IsLiveWindow(window) || display == nullptr) return previous;
   // Without owner events every pointer event reports relative to the capturing window, so
   // positions left of or above it arrive as negative coordinates.
-  const int status = XGrabPointer(display, window->xid, False,
+  const int status = XGrabPointer(display, XidOf(window), False,
                                   ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
                                   GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
-  if (status == GrabSuccess) g_capture = window;
+  if (status == GrabSuccess)
+    capture = window;
+  else
+    SetPlatformError("SetCapture: the pointer grab failed (XGrabPointer status %d)", status);
   XFlush(display);
   return previous;
 }
 
 BOOL ReleaseCapture() {
   Display* display = PlatformDisplay();
-  if (display != nullptr && g_capture != nullptr) {
+  if (display != nullptr && Platform().capture != nullptr) {
     XUngrabPointer(display, CurrentTime);
     XFlush(display);
   }
-  g_capture = nullptr;
+  Platform().capture = nullptr;
   return 1;
 }
 
 HWND GetCapture() {
-  return IsLiveWindow(g_capture) ? g_capture : nullptr;
+  return IsLiveWindow(Platform().capture) ? Platform().capture : nullptr;
 }
 
 void ForgetCapture(HWND window) {
-  if (g_capture == window) ReleaseCapture();
+  if (Platform().capture == window) ReleaseCapture();
 }
 
 BOOL GetCursorPos(TPOINT* point) {

@@ -1,31 +1,15 @@
 // Device contexts, pixel formats and rendering contexts on GLX.
 
-#include "window/platform/gl_context.h"
-
 #include <GL/glx.h>
 
-#include <array>
-#include <cstdlib>
 #include <vector>
 
+#include "window/platform/gl_context.h"
+#include "window/platform/native_window.h"
+#include "window/platform/platform_error.h"
 #include "window/platform/x11_internal.h"
 
-struct PlatformGLContext {
-  GLXContext context;
-  bool alive;
-};
-
 namespace {
-
-// The server's usable formats, numbered from 1 in this order.
-std::vector<GLXFBConfig> g_formats;
-bool g_formats_read = false;
-
-constexpr std::size_t kMaxContexts = 32;
-std::array<PlatformGLContext, kMaxContexts> g_contexts{};
-std::size_t g_context_count = 0;
-HGLRC g_current = nullptr;
-HWND g_current_window = nullptr;
 
 int Attribute(Display* display, GLXFBConfig config, int attribute) {
   int value = 0;
@@ -33,11 +17,16 @@ int Attribute(Display* display, GLXFBConfig config, int attribute) {
   return value;
 }
 
+// The server's usable formats, numbered from 1 in this order; read once.
 const std::vector<GLXFBConfig>& Formats(Display* display) {
-  if (g_formats_read) return g_formats;
-  g_formats_read = true;
+  std::vector<GLXFBConfig>& formats = X11().formats;
+  if (X11().formats_read) return formats;
+  X11().formats_read = true;
   int error_base = 0, event_base = 0;
-  if (!glXQueryExtension(display, &error_base, &event_base)) return g_formats;
+  if (!glXQueryExtension(display, &error_base, &event_base)) {
+    SetPlatformError("the X server has no GLX extension");
+    return formats;
+  }
   int count = 0;
   GLXFBConfig* configs = glXGetFBConfigs(display, DefaultScreen(display), &count);
   for (int i = 0; i < count; ++i) {
@@ -46,10 +35,10 @@ const std::vector<GLXFBConfig>& Formats(Display* display) {
     if (!(Attribute(display, config, GLX_DRAWABLE_TYPE) & GLX_WINDOW_BIT)) continue;
     if (!Attribute(display, config, GLX_X_RENDERABLE)) continue;
     if (Attribute(display, config, GLX_VISUAL_ID) == 0) continue;
-    g_formats.push_back(config);
+    formats.push_back(config);
   }
   if (configs != nullptr) XFree(configs);
-  return g_formats;
+  return formats;
 }
 
 // How far a format is from the request: what it lacks costs more than what it has in excess,
@@ -84,14 +73,19 @@ bool LiveDC(HDC dc) {
 
 VisualID WindowVisual(Display* display, HWND window) {
   XWindowAttributes attributes{};
-  XGetWindowAttributes(display, window->xid, &attributes);
+  XGetWindowAttributes(display, XidOf(window), &attributes);
   return attributes.visual != nullptr ? XVisualIDFromVisual(attributes.visual) : 0;
 }
 
 bool LiveContext(HGLRC context) {
-  for (std::size_t i = 0; i < g_context_count; ++i)
-    if (&g_contexts[i] == context) return context->alive;
+  const PlatformState& state = Platform();
+  for (std::size_t i = 0; i < state.gl_context_count; ++i)
+    if (&state.gl_contexts[i] == context) return context->alive;
   return false;
+}
+
+GLXContext GlxOf(HGLRC context) {
+  return static_cast<GLXContext>(context->native);
 }
 
 }  // namespace
@@ -120,6 +114,9 @@ std::int32_t ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
       best_distance = distance;
     }
   }
+  // Without any format the reason is already kept (no GLX on the server).
+  if (best == 0 && !formats.empty())
+    SetPlatformError("ChoosePixelFormat: no usable format for the window's visual");
   return best;
 }
 
@@ -168,8 +165,10 @@ BOOL SetPixelFormat(HDC dc, std::int32_t format, const PIXELFORMATDESCRIPTOR*) {
   if (format < 1 || format > static_cast<std::int32_t>(formats.size())) return 0;
   GLXFBConfig config = formats[static_cast<std::size_t>(format - 1)];
   if (static_cast<VisualID>(Attribute(display, config, GLX_VISUAL_ID)) !=
-      WindowVisual(display, dc->window))
+      WindowVisual(display, dc->window)) {
+    SetPlatformError("SetPixelFormat: format %d is not of the window's visual", format);
     return 0;
+  }
   dc->pixel_format = format;
   return 1;
 }
@@ -180,12 +179,22 @@ std::int32_t GetPixelFormat(HDC dc) {
 
 HGLRC wglCreateContext(HDC dc) {
   Display* display = PlatformDisplay();
+  // Without a pixel format an earlier step failed and kept its reason.
   if (display == nullptr || !LiveDC(dc) || dc->pixel_format == 0) return nullptr;
-  if (g_context_count == kMaxContexts) return nullptr;
+  PlatformState& state = Platform();
+  if (state.gl_context_count == kMaxGLContexts) {
+    SetPlatformError("wglCreateContext: all %zu context slots are used", kMaxGLContexts);
+    return nullptr;
+  }
   GLXFBConfig config = Formats(display)[static_cast<std::size_t>(dc->pixel_format - 1)];
+  XErrorTrap trap(display);
   GLXContext context = glXCreateNewContext(display, config, GLX_RGBA_TYPE, nullptr, True);
-  if (context == nullptr) return nullptr;
-  HGLRC handle = &g_contexts[g_context_count++];
+  if (trap.Failed("glXCreateNewContext") || context == nullptr) {
+    if (context == nullptr && PlatformLastError()[0] == '\0')
+      SetPlatformError("glXCreateNewContext: no context");
+    return nullptr;
+  }
+  HGLRC handle = &state.gl_contexts[state.gl_context_count++];
   *handle = PlatformGLContext{context, true};
   return handle;
 }
@@ -193,44 +202,58 @@ HGLRC wglCreateContext(HDC dc) {
 BOOL wglMakeCurrent(HDC dc, HGLRC context) {
   Display* display = PlatformDisplay();
   if (display == nullptr) return 0;
+  PlatformState& state = Platform();
   if (context == nullptr) {
     glXMakeCurrent(display, None, nullptr);
-    g_current = nullptr;
-    g_current_window = nullptr;
+    state.current_context = nullptr;
+    state.current_gl_window = nullptr;
     return 1;
   }
   if (!LiveDC(dc) || !LiveContext(context) || dc->pixel_format == 0) return 0;
-  if (!glXMakeCurrent(display, dc->window->xid, context->context)) return 0;
-  g_current = context;
-  g_current_window = dc->window;
+  XErrorTrap trap(display);
+  const Bool made_current = glXMakeCurrent(display, XidOf(dc->window), GlxOf(context));
+  if (trap.Failed("glXMakeCurrent") || !made_current) return 0;
+  state.current_context = context;
+  state.current_gl_window = dc->window;
   return 1;
 }
 
 BOOL wglDeleteContext(HGLRC context) {
   Display* display = PlatformDisplay();
   if (display == nullptr || !LiveContext(context)) return 0;
-  if (g_current == context) wglMakeCurrent(nullptr, nullptr);
-  glXDestroyContext(display, context->context);
-  context->alive = false;
+  if (Platform().current_context == context) wglMakeCurrent(nullptr, nullptr);
+  DestroyNativeGLContext(*context);
   return 1;
 }
 
 HGLRC wglGetCurrentContext() {
-  return g_current;
+  return Platform().current_context;
 }
 
 BOOL SwapBuffers(HDC dc) {
   Display* display = PlatformDisplay();
   if (display == nullptr || !LiveDC(dc)) return 0;
-  glXSwapBuffers(display, dc->window->xid);
+  glXSwapBuffers(display, XidOf(dc->window));
   return 1;
 }
 
 void ReleaseGLFromWindow(HWND window) {
   // GLX must not draw into a window the server has destroyed: the context loses its drawable.
-  if (g_current_window == window) {
+  if (Platform().current_gl_window == window) {
     Display* display = PlatformDisplay();
     if (display != nullptr) glXMakeCurrent(display, None, nullptr);
-    g_current_window = nullptr;
+    Platform().current_gl_window = nullptr;
   }
+}
+
+void DestroyNativeGLContext(PlatformGLContext& context) {
+  Display* display = PlatformDisplay();
+  if (display == nullptr) return;
+  if (Platform().current_context == &context) {
+    glXMakeCurrent(display, None, nullptr);
+    Platform().current_context = nullptr;
+    Platform().current_gl_window = nullptr;
+  }
+  glXDestroyContext(display, static_cast<GLXContext>(context.native));
+  context.alive = false;
 }
