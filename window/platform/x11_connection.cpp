@@ -43,6 +43,10 @@ Display* PlatformDisplay() {
   atoms.net_active_window = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
   atoms.net_supporting_wm_check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
   atoms.utf8_string = XInternAtom(display, "UTF8_STRING", False);
+  atoms.net_wm_pid = XInternAtom(display, "_NET_WM_PID", False);
+  atoms.net_wm_ping = XInternAtom(display, "_NET_WM_PING", False);
+  atoms.net_wm_window_type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+  atoms.net_wm_window_type_dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
   return display;
 }
 

@@ -152,6 +152,8 @@ void HandleEvent(Display* display, XEvent& event) {
       if (event.xproperty.atom == Atoms().net_frame_extents) ReadFrameExtentsOf(window);
       break;
     case ClientMessage:
+      // The window manager asks whether the program still handles its events: it does.
+      if (AnswerPing(display, event)) break;
       // The window manager's close request, as the system menu's close command.
       if (event.xclient.message_type == Atoms().wm_protocols &&
           static_cast<Atom>(event.xclient.data.l[0]) == Atoms().wm_delete_window)
@@ -172,6 +174,24 @@ void PumpNativeEvents() {
     XNextEvent(display, &event);
     HandleEvent(display, event);
   }
+}
+
+bool IsPing(const XEvent& event) {
+  return event.type == ClientMessage && event.xclient.message_type == Atoms().wm_protocols &&
+         event.xclient.format == 32 &&
+         static_cast<Atom>(event.xclient.data.l[0]) == Atoms().net_wm_ping;
+}
+
+bool AnswerPing(Display* display, const XEvent& event) {
+  if (!IsPing(event)) return false;
+  // The same message, timestamp and window unchanged, sent to the root window where the
+  // window manager listens.
+  XEvent reply = event;
+  const Window root = DefaultRootWindow(display);
+  reply.xclient.window = root;
+  XSendEvent(display, root, False, SubstructureNotifyMask | SubstructureRedirectMask, &reply);
+  XFlush(display);
+  return true;
 }
 
 void ReadFrameExtentsOf(HWND window) {

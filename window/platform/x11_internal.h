@@ -27,6 +27,10 @@ struct PlatformAtoms {
   Atom net_active_window;
   Atom net_supporting_wm_check;
   Atom utf8_string;
+  Atom net_wm_pid;
+  Atom net_wm_ping;
+  Atom net_wm_window_type;
+  Atom net_wm_window_type_dialog;
 };
 
 // Everything the X side keeps: the connection and what is read from it once, and the little
@@ -91,8 +95,17 @@ Rgb16 ToRgb16(unsigned long rgb);
 
 // Reads _NET_FRAME_EXTENTS into the window's record (and remembers them for the metrics).
 void ReadFrameExtentsOf(HWND window);
-// The title, the class, the input and icon hints and the close protocol of a top-level window.
+// What every top-level window tells the window manager: the title; the class, with the
+// program's own name as instance; the process and the machine it runs on (so that a hung
+// program can be found and ended); the input and icon hints; the close and ping protocols.
 void SetTopLevelHints(Display* display, Window xid, const char* title, const char* class_name);
+// Marks a top-level window as a dialog, transient for `owner` unless that is None.
+void SetDialogHints(Display* display, Window xid, Window owner);
+// TRUE for the window manager's _NET_WM_PING message.
+bool IsPing(const XEvent& event);
+// Answers a _NET_WM_PING message (TRUE) by sending it back to the root window; anything else
+// is left alone (FALSE).
+bool AnswerPing(Display* display, const XEvent& event);
 // Fixed-size windows get minimum and maximum size hints equal to their size.
 void SetSizeHints(Display* display, Window xid, std::int32_t x, std::int32_t y, std::int32_t width,
                   std::int32_t height, bool fixed);

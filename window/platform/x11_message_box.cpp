@@ -1,6 +1,7 @@
 // The modal message box: an X window of its own with the caption as title, the UTF-8 text and
 // OK or Yes/No buttons, answered with the mouse or the keyboard. While it is up, only its own
-// events are read; everything else stays queued for the program's windows.
+// events and the window manager's pings are read; everything else stays queued for the
+// program's windows.
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -12,6 +13,8 @@
 #include <string_view>
 
 #include "window/platform/message_box.h"
+#include "window/platform/native_window.h"
+#include "window/platform/platform_error.h"
 #include "window/platform/x11_internal.h"
 #include "window/platform/x11_text.h"
 
@@ -122,8 +125,29 @@ int ButtonAt(const Box& box, int x, int y) {
   return -1;
 }
 
+// The box's own events, and pings to any of the program's windows: a program waiting for an
+// answer is not hung.
 Bool EventOfBox(Display*, XEvent* event, XPointer box_window) {
-  return event->xany.window == *reinterpret_cast<Window*>(box_window) ? True : False;
+  const bool own = event->xany.window == *reinterpret_cast<Window*>(box_window);
+  return own || IsPing(*event) ? True : False;
+}
+
+// The outer place of a box of `width` x `height`: centred over the owner's outer rectangle, or
+// on the screen without one, and kept on the screen. The window manager's frame is reckoned as
+// the last one it put around a window.
+TPOINT PlaceBox(Display* display, HWND owner, std::int32_t width, std::int32_t height) {
+  const FrameExtents frame = Platform().frame_extents;
+  const std::int32_t outer_width = width + frame.left + frame.right;
+  const std::int32_t outer_height = height + frame.top + frame.bottom;
+  const int screen = DefaultScreen(display);
+  const std::int32_t screen_width = DisplayWidth(display, screen);
+  const std::int32_t screen_height = DisplayHeight(display, screen);
+  RECT over{0, 0, screen_width, screen_height};
+  if (owner != nullptr) GetNativeWindowRect(owner, &over);
+  const std::int32_t x = over.left + (over.right - over.left - outer_width) / 2;
+  const std::int32_t y = over.top + (over.bottom - over.top - outer_height) / 2;
+  return TPOINT{std::max(0, std::min(x, screen_width - outer_width)),
+                std::max(0, std::min(y, screen_height - outer_height))};
 }
 
 // Runs the box until it is answered; the answer.
@@ -132,6 +156,7 @@ std::int32_t RunModal(Box& box) {
   for (;;) {
     XEvent event;
     XIfEvent(box.display, &event, EventOfBox, reinterpret_cast<XPointer>(&box.xid));
+    if (AnswerPing(box.display, event)) continue;
     switch (event.type) {
       case Expose:
         if (event.xexpose.count == 0) Paint(box);
@@ -179,7 +204,13 @@ std::int32_t RunModal(Box& box) {
 }  // namespace
 
 std::int32_t MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
-  (void)owner;  // the box is modal for the whole program either way
+  if (owner != nullptr && !IsLiveWindow(owner)) {
+    SetPlatformError("MessageBoxA: the owner is not a window");
+    return 0;
+  }
+  // The box is modal for the whole program either way; the owner places it and the window
+  // manager keeps it above the owner's top-level window.
+  while (owner != nullptr && !owner->top_level) owner = owner->parent;
   Display* display = PlatformDisplay();
   if (display == nullptr) return 0;
   Box box{};
@@ -196,9 +227,8 @@ std::int32_t MessageBoxA(HWND owner, const char* text, const char* caption, UINT
   box.pressed = -1;
   Layout(box);
 
-  const int screen = DefaultScreen(display);
-  const std::int32_t x = (DisplayWidth(display, screen) - box.width) / 2;
-  const std::int32_t y = (DisplayHeight(display, screen) - box.height) / 2;
+  const TPOINT place = PlaceBox(display, owner, box.width, box.height);
+  const std::int32_t x = place.X, y = place.Y;
   XSetWindowAttributes attributes{};
   attributes.background_pixel = SolidPixel(display, kFace);
   attributes.event_mask =
@@ -208,6 +238,7 @@ std::int32_t MessageBoxA(HWND owner, const char* text, const char* caption, UINT
                     static_cast<unsigned>(box.height), 0, CopyFromParent, InputOutput,
                     CopyFromParent, CWBackPixel | CWEventMask, &attributes);
   SetTopLevelHints(display, box.xid, caption != nullptr ? caption : "", "MessageBox");
+  SetDialogHints(display, box.xid, owner != nullptr ? XidOf(owner) : None);
   SetSizeHints(display, box.xid, x, y, box.width, box.height, true);
   XMapRaised(display, box.xid);
   XFlush(display);

@@ -5,7 +5,9 @@
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <poll.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "window/platform/native_window.h"
@@ -181,15 +183,38 @@ void DressTopLevel(Display* display, HWND window, const WNDCLASSEXA& window_clas
 
 void SetTopLevelHints(Display* display, Window xid, const char* title, const char* class_name) {
   StoreTitle(display, xid, title);
-  XClassHint class_hint{const_cast<char*>("gelva2d"), const_cast<char*>(class_name)};
+  // The instance is the program's own name, as started (the base name of its first argument).
+  const char* instance = program_invocation_short_name;
+  if (instance == nullptr || *instance == '\0') instance = "gelva2d";
+  XClassHint class_hint{const_cast<char*>(instance), const_cast<char*>(class_name)};
   XSetClassHint(display, xid, &class_hint);
+  // The process id only means something together with the machine it belongs to.
+  char host[256] = {};
+  if (gethostname(host, sizeof host - 1) == 0) {
+    char* names[] = {host};
+    XTextProperty machine{};
+    if (XStringListToTextProperty(names, 1, &machine) != 0) {
+      XSetWMClientMachine(display, xid, &machine);
+      XFree(machine.value);
+      const long pid = static_cast<long>(getpid());
+      XChangeProperty(display, xid, Atoms().net_wm_pid, XA_CARDINAL, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(&pid), 1);
+    }
+  }
   XWMHints wm_hints{};
   wm_hints.flags = InputHint | StateHint;
   wm_hints.input = True;
   wm_hints.initial_state = NormalState;
   XSetWMHints(display, xid, &wm_hints);
-  Atom protocols[] = {Atoms().wm_delete_window};
-  XSetWMProtocols(display, xid, protocols, 1);
+  Atom protocols[] = {Atoms().wm_delete_window, Atoms().net_wm_ping};
+  XSetWMProtocols(display, xid, protocols, 2);
+}
+
+void SetDialogHints(Display* display, Window xid, Window owner) {
+  const Atom type = Atoms().net_wm_window_type_dialog;
+  XChangeProperty(display, xid, Atoms().net_wm_window_type, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&type), 1);
+  if (owner != None) XSetTransientForHint(display, xid, owner);
 }
 
 void SetSizeHints(Display* display, Window xid, std::int32_t x, std::int32_t y, std::int32_t width,
