@@ -9,6 +9,8 @@
 
 #include "demo/demo.h"
 #include "tests/render/fake_system_metrics.h"
+#include "render/picking.h"
+#include "softbody/mouse_spring.h"
 #include "tests/render/gl_fixture.h"
 #include "window/framework_state.h"
 
@@ -35,10 +37,13 @@ TEST_P(DemoFrameProjection, OneFrameSetsThisView) {
   HEIGHT = c.height;
   FULLSCREEN = c.full_screen;
   fake_system_metrics::Set(0, 0);
+  // The demo's un-projection, installed as the demo installs it at start-up.
+  MOUSESPRINGUNPROJECT = &GETMOUSEINWORLD;
   OPENGL_CREATELIST();
   recording_gl::Reset();
 
   OPENGL_DRAW();
+  MOUSESPRINGUNPROJECT = nullptr;
 
   const auto ortho = recording_gl::CallsNamed("gluOrtho2D");
   ASSERT_EQ(ortho.size(), 1u);

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "window/platform/dib_reader.h"
-#include "window/platform/gdi_table.h"
+#include "window/platform/gdi_table_internal.h"
 
 namespace {
 
