@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "window/platform/gdi_table.h"
+#include "window/platform/gdi_internal.h"
 
 namespace {
 
