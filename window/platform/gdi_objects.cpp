@@ -205,3 +205,11 @@ std::int32_t GetObjectA(HGDIOBJ object, std::int32_t size, void* buffer) {
   }
   return 0;
 }
+
+HGDIOBJ GetCurrentObject(HDC dc, UINT type) {
+  const GdiMemoryDC* context = FindObject<GdiMemoryDC>(dc);
+  if (context == nullptr) return nullptr;
+  if (type == OBJ_BITMAP) return context->bitmap;
+  if (type == OBJ_PAL) return context->palette;
+  return nullptr;
+}

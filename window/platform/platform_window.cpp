@@ -194,6 +194,11 @@ std::int32_t GetDlgCtrlID(HWND window) {
   return static_cast<std::int32_t>(window->control_id);
 }
 
+HWND GetParent(HWND window) {
+  if (!IsLiveWindow(window) || window->top_level) return nullptr;
+  return window->parent;
+}
+
 BOOL SetWindowTextA(HWND window, const char* text) {
   if (!IsLiveWindow(window)) return 0;
   window->title = text != nullptr ? text : "";

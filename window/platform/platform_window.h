@@ -61,6 +61,8 @@ BOOL MoveWindow(HWND window, std::int32_t x, std::int32_t y, std::int32_t width,
 // A child window's control identifier (the menu handle it was created with); 0 for a top-level
 // window or one that is gone.
 std::int32_t GetDlgCtrlID(HWND window);
+// A child window's parent; 0 for a top-level window or one that is gone.
+HWND GetParent(HWND window);
 BOOL SetWindowTextA(HWND window, const char* text);
 // Copies the title, at most `capacity` - 1 characters, and returns its length.
 std::int32_t GetWindowTextA(HWND window, char* text, std::int32_t capacity);
