@@ -39,7 +39,8 @@ std::vector<Point> Star() {
   return points;
 }
 
-const std::vector<Point> kArrow = {{4, 26}, {38, 26}, {38, 8}, {68, 36}, {38, 64}, {38, 46}, {4, 46}};
+const std::vector<Point> kArrow = {{4, 26},  {38, 26}, {38, 8}, {68, 36},
+                                   {38, 64}, {38, 46}, {4, 46}};
 
 using Outline = std::function<bool(double, double)>;
 
@@ -62,8 +63,8 @@ std::vector<std::uint32_t> Draw(const Outline& inside, std::uint32_t base, char 
     for (int x = 0; x < kSize; ++x) {
       const double cx = x + 0.5, cy = y + 0.5;
       if (!inside(cx, cy)) continue;
-      const bool rim = !inside(cx - 2, cy) || !inside(cx + 2, cy) || !inside(cx, cy - 2) ||
-                       !inside(cx, cy + 2);
+      const bool rim =
+          !inside(cx - 2, cy) || !inside(cx + 2, cy) || !inside(cx, cy - 2) || !inside(cx, cy + 2);
       double shade = static_cast<double>(y) / kSize;
       if (state == 'P') shade = 1 - shade;
       pixels[y * kSize + x] = rim ? Mix(base, 0x000000, 0.6) : Mix(base, 0x000000, 0.4 * shade);

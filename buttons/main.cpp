@@ -73,8 +73,9 @@ int main() {
   ResetFrameworkState();
   const std::filesystem::path pictures = PictureDirectory();
   if (pictures.empty()) {
-    std::fprintf(stderr, "gelva2d-buttons: the button pictures are neither beside the program "
-                         "nor in " GELVA2D_BUTTONS_DATA_DIR "\n");
+    std::fprintf(stderr,
+                 "gelva2d-buttons: the button pictures are neither beside the program "
+                 "nor in " GELVA2D_BUTTONS_DATA_DIR "\n");
     return 1;
   }
   SHOWSTATUSBAR = true;
@@ -89,10 +90,9 @@ int main() {
   for (const ButtonPlace& place : kButtons) {
     // Every button made while BMPTYPE holds a prefix loads that prefix's three pictures.
     BMPTYPE = (pictures / place.prefix).string();
-    HWND button = CreateWindowExA(0, SZHOVERCLASS, "", WS_CHILD | WS_VISIBLE, place.x, place.y,
-                                  72, 72, HWINDOW,
-                                  reinterpret_cast<HMENU>(std::intptr_t{place.id}), nullptr,
-                                  nullptr);
+    HWND button = CreateWindowExA(0, SZHOVERCLASS, "", WS_CHILD | WS_VISIBLE, place.x, place.y, 72,
+                                  72, HWINDOW, reinterpret_cast<HMENU>(std::intptr_t{place.id}),
+                                  nullptr, nullptr);
     // The button places itself for a parent frame of 3 and 19 pixels; put it where it belongs.
     RECT r{};
     if (button != nullptr && GetWindowRect(button, &r))

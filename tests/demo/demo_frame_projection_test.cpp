@@ -8,6 +8,7 @@
 #include <string>
 
 #include "demo/demo.h"
+#include "softbody/mouse_spring.h"
 #include "tests/render/fake_system_metrics.h"
 #include "tests/render/gl_fixture.h"
 #include "window/framework_state.h"
@@ -35,6 +36,9 @@ TEST_P(DemoFrameProjection, OneFrameSetsThisView) {
   HEIGHT = c.height;
   FULLSCREEN = c.full_screen;
   fake_system_metrics::Set(0, 0);
+  // The frame steps the first body with the mouse spring on; where the mouse is plays no part
+  // in the projection, so the un-projection the demo installs is stood in for by the origin.
+  MOUSESPRINGUNPROJECT = [](float) { return TGLVECTOR{0, 0, 0}; };
   OPENGL_CREATELIST();
   recording_gl::Reset();
 

@@ -72,8 +72,7 @@ class HoverButton : public FrameworkTest {
     ResetGdiState();
     g_commands.clear();
     g_button_paints = 0;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("gelva2d-button-" + std::to_string(getpid()));
+    dir_ = std::filesystem::temp_directory_path() / ("gelva2d-button-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir_);
     WriteFileBytes((dir_ / "N.BMP").string(), Picture(kNormal, true));
     WriteFileBytes((dir_ / "H.BMP").string(), Picture(kHover, false));
@@ -91,8 +90,8 @@ class HoverButton : public FrameworkTest {
     button_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
     button_class.lpszClassName = SZHOVERCLASS;
     ASSERT_NE(RegisterClassExA(&button_class), 0);
-    parent_ = CreateWindowExA(0, "ButtonParent", "button parent", WS_POPUP | WS_VISIBLE,
-                              kParentX, kParentY, 200, 120, nullptr, nullptr, nullptr, nullptr);
+    parent_ = CreateWindowExA(0, "ButtonParent", "button parent", WS_POPUP | WS_VISIBLE, kParentX,
+                              kParentY, 200, 120, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(parent_, nullptr);
     ASSERT_TRUE(PumpMessagesUntil([&] { return !parent_->paint_pending; }));
     live_before_ = LiveGdiObjectCount();
@@ -108,9 +107,9 @@ class HoverButton : public FrameworkTest {
   // A button created 3 and 19 pixels right of and below (20, 20): where it comes to lie on a
   // parent without a frame.
   HWND CreateButton() {
-    HWND button = CreateWindowExA(0, SZHOVERCLASS, "", WS_CHILD | WS_VISIBLE, 23, 39, 100, 100,
-                                  parent_, reinterpret_cast<HMENU>(std::intptr_t{kControlId}),
-                                  nullptr, nullptr);
+    HWND button =
+        CreateWindowExA(0, SZHOVERCLASS, "", WS_CHILD | WS_VISIBLE, 23, 39, 100, 100, parent_,
+                        reinterpret_cast<HMENU>(std::intptr_t{kControlId}), nullptr, nullptr);
     EXPECT_NE(button, nullptr);
     PumpMessagesUntil([&] { return !button->paint_pending; });
     return button;
@@ -155,8 +154,7 @@ TEST_F(HoverButton, TakesThePictureSizeAndAnXShapeEqualToItsRegion) {
   auto* rgn = reinterpret_cast<RGNDATA*>(data.data());
   ASSERT_EQ(GetRegionData(region, static_cast<DWORD>(data.size()), rgn), data.size());
   int count = 0, ordering = 0;
-  XRectangle* shape =
-      XShapeGetRectangles(input_.display(), xid, ShapeBounding, &count, &ordering);
+  XRectangle* shape = XShapeGetRectangles(input_.display(), xid, ShapeBounding, &count, &ordering);
   ASSERT_EQ(static_cast<DWORD>(count), rgn->rdh.nCount);
   const RECT* rects = reinterpret_cast<const RECT*>(rgn->Buffer);
   for (int i = 0; i < count; ++i) {

@@ -404,9 +404,8 @@ TEST_F(PlatformCore, PropertiesAreSetReplacedRemovedAndForgottenWithTheWindow) {
 }
 
 TEST_F(PlatformCore, ChildrenKeepTheirControlIdentifierAndParent) {
-  const HWND child =
-      CreateWindowExA(0, "QueueTest", "", WS_CHILD, 0, 0, 10, 10, windows_.a,
-                      reinterpret_cast<HMENU>(std::intptr_t{42}), nullptr, nullptr);
+  const HWND child = CreateWindowExA(0, "QueueTest", "", WS_CHILD, 0, 0, 10, 10, windows_.a,
+                                     reinterpret_cast<HMENU>(std::intptr_t{42}), nullptr, nullptr);
   ASSERT_NE(child, nullptr);
   EXPECT_EQ(GetDlgCtrlID(child), 42);
   EXPECT_EQ(GetParent(child), windows_.a);

@@ -25,8 +25,7 @@ HWND WindowOfDC(HDC dc) {
 }
 
 BOOL CopyOntoWindow(HDC destination, std::int32_t x, std::int32_t y, std::int32_t width,
-                    std::int32_t height, HDC source, std::int32_t source_x,
-                    std::int32_t source_y) {
+                    std::int32_t height, HDC source, std::int32_t source_x, std::int32_t source_y) {
   HWND window = WindowOfDC(destination);
   if (window == nullptr) return 0;
   // Clip to the window's client area first, in 64 bits, then to the source section.

@@ -152,8 +152,7 @@ Window CreateXWindow(Display* display, HWND window, const WNDCLASSEXA& window_cl
   attributes.background_pixel = PixelForBrush(display, window_class.hbrBackground);
   attributes.cursor = XCursorFor(window_class.hCursor);
   attributes.event_mask = ExposureMask | StructureNotifyMask | PropertyChangeMask;
-  if (window->top_level)
-    attributes.event_mask |= KeyPressMask | KeyReleaseMask | FocusChangeMask;
+  if (window->top_level) attributes.event_mask |= KeyPressMask | KeyReleaseMask | FocusChangeMask;
   if (window->takes_mouse)
     attributes.event_mask |= ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
   const Window x_parent = window->top_level ? DefaultRootWindow(display) : XidOf(window->parent);
