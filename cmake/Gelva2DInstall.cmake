@@ -39,6 +39,8 @@ gelva2d_map_dependency(OpenGL::GL PKG_CONFIG gl FIND_PACKAGE OpenGL COMPONENTS O
 gelva2d_map_dependency(OpenGL::OpenGL PKG_CONFIG opengl FIND_PACKAGE OpenGL COMPONENTS OpenGL GLX)
 gelva2d_map_dependency(OpenGL::GLX PKG_CONFIG glx FIND_PACKAGE OpenGL COMPONENTS OpenGL GLX)
 gelva2d_map_dependency(OpenGL::GLU PKG_CONFIG glu FIND_PACKAGE OpenGL COMPONENTS OpenGL GLX)
+# pixman through cmake/modules/FindPixman.cmake, which is installed beside the package file.
+gelva2d_map_dependency(PkgConfig::PIXMAN PKG_CONFIG pixman-1 FIND_PACKAGE Pixman)
 
 # Installs a library of this tree as Gelva2D::<NAME> (default: the target's name without the
 # "gelva2d_" prefix), with the public headers of every folder its sources live in. The file is
@@ -246,6 +248,7 @@ function(gelva2d_install_package)
     VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
   install(EXPORT Gelva2DTargets NAMESPACE Gelva2D:: DESTINATION ${GELVA2D_CMAKE_DIR})
   install(FILES ${CMAKE_BINARY_DIR}/Gelva2DConfig.cmake ${CMAKE_BINARY_DIR}/Gelva2DConfigVersion.cmake
+    ${CMAKE_SOURCE_DIR}/cmake/modules/FindPixman.cmake
     DESTINATION ${GELVA2D_CMAKE_DIR})
   install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE
     DESTINATION ${CMAKE_INSTALL_DOCDIR})

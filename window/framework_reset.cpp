@@ -1,5 +1,7 @@
 #include "window/framework_reset.h"
 
+#include "imagebutton/button_names.h"
+#include "imagebutton/hover_button.h"
 #include "window/frame_rate.h"
 #include "window/framework_state.h"
 
@@ -25,6 +27,8 @@ void ResetFrameworkState() {
   START = 0;
   FOGONOFF = false;
   OBJNULL = 0;
+  WINDOWCLASSEX = WNDCLASSEXA{};
+  BMPTYPE.clear();
 
   SETKEY = {};
   SETMX = SETMY = SETOMX = SETOMY = 0;

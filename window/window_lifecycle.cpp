@@ -9,6 +9,7 @@
 #include "render/vertex_recording.h"
 #include "support/checked_int.h"
 #include "window/framework_state.h"
+#include "imagebutton/hover_button.h"
 #include "window/platform/gl_context.h"
 #include "window/platform/message_box.h"
 #include "window/platform/message_queue.h"
@@ -130,8 +131,8 @@ bool WINDOWREGISTER() {
   const bool registered = (RegisterClassA(&window_class) & 0xFFFF) != 0;
 
   // ---- Image-button class ----------------------------------------------------------------
-  // The "IMAGEBUTTON" class is registered here, once, when the image button is built; its
-  // outcome will not change the result.
+  // Registered once; its outcome does not change the result.
+  REGISTERHOVERBUTTONCLASS();
 
   return registered;
 }

@@ -36,6 +36,9 @@ bool GetNativeWindowRect(HWND window, RECT* rect) {
 void FlushNative() {}
 void SyncNative() {}
 void PaintNativeStatusBar(HWND) {}
+void SetNativeWindowShape(HWND, bool, const RECT*, std::size_t) {}
+void PutNativePixels(HWND, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                     const std::uint32_t*) {}
 void ForgetCapture(HWND window) {
   if (Platform().capture == window) Platform().capture = nullptr;
 }

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "tests/support/case_name.h"
+#include "window/platform/gdi_objects.h"
+#include "window/platform/gdi_region.h"
 #include "window/platform/message_queue.h"
 #include "window/platform/messages.h"
 #include "window/platform/platform_error.h"
@@ -15,6 +18,8 @@
 #include "window/platform/status_bar.h"
 #include "window/platform/timer.h"
 #include "window/platform/window_class.h"
+#include "window/platform/window_painting.h"
+#include "window/platform/window_properties.h"
 
 namespace {
 
@@ -363,3 +368,79 @@ TEST_F(PlatformCore, ResetClearsTheLastReason) {
 }
 
 }  // namespace
+
+// ---- Window properties, control identifiers, shapes ------------------------------------------
+
+namespace {
+
+HANDLE Value(std::uintptr_t v) {
+  return reinterpret_cast<HANDLE>(v);
+}
+
+}  // namespace
+
+TEST_F(PlatformCore, PropertiesAreSetReplacedRemovedAndForgottenWithTheWindow) {
+  const HWND a = windows_.a;
+  EXPECT_EQ(GetPropA(a, "STATE"), nullptr);
+  ASSERT_TRUE(SetPropA(a, "STATE", Value(1)));
+  ASSERT_TRUE(SetPropA(a, "OTHER", Value(9)));
+  ASSERT_TRUE(SetPropA(a, "STATE", Value(3)));  // replaced, not added
+  EXPECT_EQ(GetPropA(a, "STATE"), Value(3));
+  EXPECT_EQ(GetPropA(windows_.b, "STATE"), nullptr);  // per window
+  EXPECT_EQ(RemovePropA(a, "STATE"), Value(3));
+  EXPECT_EQ(GetPropA(a, "STATE"), nullptr);
+  EXPECT_EQ(RemovePropA(a, "STATE"), nullptr);
+  EXPECT_EQ(GetPropA(a, "OTHER"), Value(9));
+  EXPECT_FALSE(SetPropA(a, nullptr, Value(1)));
+  EXPECT_FALSE(SetPropA(a, "", Value(1)));
+  DestroyWindow(a);
+  EXPECT_FALSE(SetPropA(a, "OTHER", Value(1)));
+  EXPECT_EQ(GetPropA(a, "OTHER"), nullptr);
+  // The slot's next window starts without the old window's properties.
+  const HWND c =
+      CreateWindowExA(0, "QueueTest", "c", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_EQ(c, a);
+  EXPECT_EQ(GetPropA(c, "OTHER"), nullptr);
+}
+
+TEST_F(PlatformCore, ChildrenKeepTheirControlIdentifierAndParent) {
+  const HWND child = CreateWindowExA(0, "QueueTest", "", WS_CHILD, 0, 0, 10, 10, windows_.a,
+                                     reinterpret_cast<HMENU>(std::intptr_t{42}), nullptr, nullptr);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(GetDlgCtrlID(child), 42);
+  EXPECT_EQ(GetParent(child), windows_.a);
+  EXPECT_EQ(GetDlgCtrlID(windows_.a), 0);  // top-level windows have none
+  EXPECT_EQ(GetParent(windows_.a), nullptr);
+  ASSERT_TRUE(MoveWindow(child, 5, 6, 30, 20, 0));
+  RECT client{};
+  GetClientRect(child, &client);
+  EXPECT_EQ(client.right, 30);
+  EXPECT_EQ(client.bottom, 20);
+}
+
+TEST_F(PlatformCore, AWindowOwnsItsShapeAndFreesItWithItselfOrTheNextShape) {
+  const std::size_t before = LiveGdiObjectCount();
+  HRGN first = CreateRectRgn(0, 0, 5, 5);
+  ASSERT_TRUE(SetWindowRgn(windows_.a, first, 0));
+  HRGN second = CreateRectRgn(1, 1, 4, 4);
+  ASSERT_TRUE(SetWindowRgn(windows_.a, second, 1));
+  EXPECT_EQ(LiveGdiObjectCount(), before + 1);  // the first went with the new shape
+  EXPECT_TRUE(Platform().windows[0].paint_pending);
+  EXPECT_FALSE(SetWindowRgn(windows_.a, reinterpret_cast<HRGN>(windows_.b), 0));  // no region
+  DestroyWindow(windows_.a);
+  EXPECT_EQ(LiveGdiObjectCount(), before);
+  HRGN orphan = CreateRectRgn(0, 0, 1, 1);
+  EXPECT_FALSE(SetWindowRgn(windows_.a, orphan, 0));  // gone: the region stays the caller's
+  EXPECT_TRUE(DeleteObject(orphan));
+}
+
+TEST_F(PlatformCore, ExtendedClassRecordsTakeTheirOwnSizeOr48) {
+  WNDCLASSEXA info{};
+  info.lpfnWndProc = DefWindowProcA;
+  for (const UINT size : {UINT{47}, UINT{48}, UINT{sizeof(WNDCLASSEXA)}}) {
+    const std::string name = "Sized" + std::to_string(size);
+    info.cbSize = size;
+    info.lpszClassName = name.c_str();
+    EXPECT_EQ(RegisterClassExA(&info) != 0, size != 47) << size;
+  }
+}

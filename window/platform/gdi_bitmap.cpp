@@ -6,7 +6,8 @@
 #include <new>
 
 #include "window/platform/dib_reader.h"
-#include "window/platform/gdi_table_internal.h"
+#include "window/platform/gdi_internal.h"
+#include "window/platform/gdi_objects.h"
 
 namespace {
 
@@ -245,10 +246,39 @@ UINT GetDIBColorTable(HDC dc, UINT start, UINT count, RGBQUAD* colors) {
   return static_cast<UINT>(copied);
 }
 
+namespace {
+WindowDCCopy g_window_dc_copy = nullptr;
+}  // namespace
+
+void SetWindowDCCopy(WindowDCCopy copy) {
+  g_window_dc_copy = copy;
+}
+
+bool ReadSectionPixels(HDC source, RECT* area, std::vector<std::uint32_t>& pixels) {
+  GdiBitmap* in = SelectedBitmap(source);
+  if (in == nullptr || area == nullptr) return false;
+  area->left = std::max<std::int32_t>(area->left, 0);
+  area->top = std::max<std::int32_t>(area->top, 0);
+  area->right = std::min(area->right, in->width);
+  area->bottom = std::min(area->bottom, in->height);
+  if (area->right <= area->left || area->bottom <= area->top) return false;
+  pixels.clear();
+  pixels.reserve(static_cast<std::size_t>(area->right - area->left) *
+                 static_cast<std::size_t>(area->bottom - area->top));
+  for (std::int32_t row = area->top; row < area->bottom; ++row)
+    for (std::int32_t column = area->left; column < area->right; ++column)
+      pixels.push_back(ReadPixel(*in, column, row));
+  return true;
+}
+
 BOOL BitBlt(HDC destination, std::int32_t x, std::int32_t y, std::int32_t width,
             std::int32_t height, HDC source, std::int32_t source_x, std::int32_t source_y,
             DWORD operation) {
   GdiBitmap* out = SelectedBitmap(destination);
+  // Not a memory context: a window's, which the window system paints.
+  if (out == nullptr && !IsMemoryDC(destination) && g_window_dc_copy != nullptr &&
+      operation == SRCCOPY && width >= 0 && height >= 0)
+    return g_window_dc_copy(destination, x, y, width, height, source, source_x, source_y);
   if (out == nullptr || width < 0 || height < 0) return 0;
   const bool copy = operation == SRCCOPY;
   if (!copy && operation != BLACKNESS && operation != WHITENESS) return 0;

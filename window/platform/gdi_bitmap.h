@@ -3,6 +3,7 @@
 // between memory drawing contexts. Palettes take no part in copying: every colour is exact.
 
 #include <cstdint>
+#include <vector>
 
 #include "window/platform/gdi_types.h"
 
@@ -27,8 +28,19 @@ HBITMAP CreateBitmapFromDib(const DibImage& image);
 // memory context `dc`; the number copied, 0 when the section has no colour table.
 UINT GetDIBColorTable(HDC dc, UINT start, UINT count, RGBQUAD* colors);
 // Copies a rectangle between the bitmaps of two memory contexts (SRCCOPY), or fills it
-// (BLACKNESS, WHITENESS). The rectangle is clipped to both bitmaps. Colours are converted
+// (BLACKNESS, WHITENESS); from a memory context onto a window's context, SRCCOPY only, through
+// the copy the window system installs (SetWindowDCCopy). The rectangle is clipped to both bitmaps. Colours are converted
 // exactly; an indexed destination takes the nearest entry of its colour table.
 BOOL BitBlt(HDC destination, std::int32_t x, std::int32_t y, std::int32_t width,
             std::int32_t height, HDC source, std::int32_t source_x, std::int32_t source_y,
             DWORD operation);
+
+// The copy onto a window's device context: the window system installs it when it hands out a
+// window's context (GetDC, BeginPaint), so this library stays free of it.
+using WindowDCCopy = BOOL (*)(HDC destination, std::int32_t x, std::int32_t y, std::int32_t width,
+                              std::int32_t height, HDC source, std::int32_t source_x,
+                              std::int32_t source_y);
+void SetWindowDCCopy(WindowDCCopy copy);
+// The pixels (0x00RRGGBB, rows from the top) of the section selected into memory context
+// `source` within `area`, which is first clipped to the section; FALSE when nothing is left.
+bool ReadSectionPixels(HDC source, RECT* area, std::vector<std::uint32_t>& pixels);

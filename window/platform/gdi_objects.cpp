@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "window/platform/gdi_table_internal.h"
+#include "window/platform/gdi_internal.h"
 
 namespace {
 
@@ -204,4 +204,12 @@ std::int32_t GetObjectA(HGDIOBJ object, std::int32_t size, void* buffer) {
     return sizeof(WORD);
   }
   return 0;
+}
+
+HGDIOBJ GetCurrentObject(HDC dc, UINT type) {
+  const GdiMemoryDC* context = FindObject<GdiMemoryDC>(dc);
+  if (context == nullptr) return nullptr;
+  if (type == OBJ_BITMAP) return context->bitmap;
+  if (type == OBJ_PAL) return context->palette;
+  return nullptr;
 }

@@ -37,3 +37,8 @@ BOOL DeleteObject(HGDIOBJ object);
 // Copies a bitmap's BITMAP record (or a palette's 16-bit entry count) into `buffer`. Returns
 // the bytes written; with a null buffer, the bytes needed; 0 on failure or a too small buffer.
 std::int32_t GetObjectA(HGDIOBJ object, std::int32_t size, void* buffer);
+
+constexpr UINT OBJ_PAL = 5;
+constexpr UINT OBJ_BITMAP = 7;
+// The bitmap (OBJ_BITMAP) or palette (OBJ_PAL) selected into memory context `dc`; 0 otherwise.
+HGDIOBJ GetCurrentObject(HDC dc, UINT type);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "window/platform/gdi_table_internal.h"
+#include "window/platform/gdi_internal.h"
 
 HPALETTE CreatePalette(const LOGPALETTE* description) {
   if (description == nullptr || description->palVersion != 0x300 ||

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "window/platform/gdi_table_internal.h"
+#include "window/platform/gdi_internal.h"
 
 namespace {
 

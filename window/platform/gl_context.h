@@ -2,6 +2,7 @@
 // Device contexts, pixel formats and OpenGL rendering contexts of windows.
 
 #include "window/platform/types.h"
+#include "window/platform/window_painting.h"  // GetDC, ReleaseDC
 
 struct PIXELFORMATDESCRIPTOR {
   WORD nSize;
@@ -42,10 +43,6 @@ constexpr DWORD PFD_GENERIC_ACCELERATED = 0x00001000;
 constexpr BYTE PFD_TYPE_RGBA = 0;
 constexpr BYTE PFD_MAIN_PLANE = 0;
 
-// The window's device context (one per window, kept with it); 0 for a window that is gone.
-HDC GetDC(HWND window);
-// 1 when `dc` is the device context of the live `window`, else 0.
-std::int32_t ReleaseDC(HWND window, HDC dc);
 // The number (from 1) of the usable format closest to the request; a request the server cannot
 // meet exactly gets the nearest format. 0 only when the server offers no usable format.
 std::int32_t ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request);

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "window/platform/gdi_table_internal.h"
+#include "window/platform/gdi_internal.h"
 
 namespace {
 

@@ -90,14 +90,6 @@ GLXContext GlxOf(HGLRC context) {
 
 }  // namespace
 
-HDC GetDC(HWND window) {
-  return IsLiveWindow(window) ? &window->dc : nullptr;
-}
-
-std::int32_t ReleaseDC(HWND window, HDC dc) {
-  return IsLiveWindow(window) && dc == &window->dc ? 1 : 0;
-}
-
 std::int32_t ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
   Display* display = PlatformDisplay();
   if (display == nullptr || !LiveDC(dc) || request == nullptr) return 0;

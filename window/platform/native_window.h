@@ -5,6 +5,7 @@
 //
 // The window system reports failures of its calls here, with a reason: see platform_error.h.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "window/platform/platform_state.h"
@@ -39,6 +40,13 @@ bool GetNativeWindowRect(HWND window, RECT* rect);
 void FlushNative();
 // Sends them and waits until the window system has handled them.
 void SyncNative();
+
+// Sets the window's bounding shape to the union of `count` rectangles in window coordinates, or
+// back to its plain rectangle when `shaped` is false.
+void SetNativeWindowShape(HWND window, bool shaped, const RECT* rectangles, std::size_t count);
+// Draws `width` x `height` pixels (0x00RRGGBB, rows from the top) at (x, y) of the window.
+void PutNativePixels(HWND window, std::int32_t x, std::int32_t y, std::int32_t width,
+                     std::int32_t height, const std::uint32_t* pixels);
 
 // Paints a status bar's parts and texts.
 void PaintNativeStatusBar(HWND status_bar);

@@ -2,6 +2,7 @@
 
 #include "window/platform/platform_state.h"
 
+#include "window/platform/gdi_objects.h"
 #include "window/platform/native_window.h"
 #include "window/platform/platform_error.h"
 
@@ -18,6 +19,7 @@ void ResetPlatformState() {
   for (std::size_t i = 0; i < state.window_count; ++i) {
     PlatformWindow& window = state.windows[i];
     if (window.alive) DestroyNativeWindow(&window);
+    if (window.shape != nullptr) DeleteObject(window.shape);
     window = PlatformWindow{};
   }
   ResetNativeState();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "window/platform/gdi_types.h"
 #include "window/platform/status_bar.h"
 #include "window/platform/types.h"
 #include "window/platform/window_class.h"
@@ -32,9 +33,19 @@ struct StatusBarState {
   std::array<std::string, SB_MAX_PARTS> texts;
 };
 
+// A named value kept with a window (SetPropA), forgotten when the window is destroyed.
+struct WindowProperty {
+  std::string name;
+  void* value;
+};
+
 struct PlatformWindow {
   std::uintptr_t native;  // the window system's id for it (an X window)
   HWND parent;
+  std::intptr_t control_id;  // a child's identifier, given as the menu handle at creation
+  bool takes_mouse;          // pointer events come to it (all but status bars)
+  HRGN shape;                // its shape given by SetWindowRgn, owned by the window; 0 for none
+  std::vector<WindowProperty> properties;
   WNDPROC procedure;
   HBRUSH background;
   DWORD style;

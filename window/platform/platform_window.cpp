@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "window/platform/gdi_objects.h"
 #include "window/platform/message_queue.h"
 #include "window/platform/messages.h"
 #include "window/platform/native_window.h"
@@ -12,6 +13,7 @@
 #include "window/platform/platform_state.h"
 #include "window/platform/status_bar.h"
 #include "window/platform/tick_count.h"
+#include "window/platform/window_painting.h"
 
 namespace {
 
@@ -45,8 +47,10 @@ const WNDCLASSEXA* ValidateCreation(const char* class_name, DWORD style, HWND pa
 }
 
 void FillRecord(HWND window, const WNDCLASSEXA& window_class, const char* title, DWORD style,
-                HWND parent, std::int32_t width, std::int32_t height) {
+                HWND parent, HMENU menu, std::int32_t width, std::int32_t height) {
   window->parent = parent;
+  window->control_id = (style & WS_CHILD) != 0 ? reinterpret_cast<std::intptr_t>(menu) : 0;
+  window->takes_mouse = (style & WS_CHILD) == 0 || !IsStatusBarClass(window_class.lpszClassName);
   window->procedure = window_class.lpfnWndProc;
   window->background = window_class.hbrBackground;
   window->style = style;
@@ -63,7 +67,6 @@ HWND CreateWindowExA(DWORD ex_style, const char* class_name, const char* title, 
                      std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                      HWND parent, HMENU menu, HINSTANCE instance, void* param) {
   (void)ex_style;
-  (void)menu;
   (void)instance;
   (void)param;
   if (x == CW_USEDEFAULT) x = 0;
@@ -74,7 +77,7 @@ HWND CreateWindowExA(DWORD ex_style, const char* class_name, const char* title, 
   if (window_class == nullptr) return nullptr;
   HWND window = NewWindowRecord();
   if (window == nullptr) return nullptr;
-  FillRecord(window, *window_class, title, style, parent, width, height);
+  FillRecord(window, *window_class, title, style, parent, menu, width, height);
   if (!CreateNativeWindow(window, *window_class, x, y, width, height)) {
     *window = PlatformWindow{};
     return nullptr;
@@ -109,7 +112,11 @@ BOOL DestroyWindow(HWND window) {
   DropWindowMessages(window);
   window->alive = false;
   window->status_bar.reset();
+  window->properties.clear();
   DestroyNativeWindow(window);
+  // The shape given by SetWindowRgn belongs to the window and goes with it.
+  if (window->shape != nullptr) DeleteObject(window->shape);
+  window->shape = nullptr;
   return 1;
 }
 
@@ -175,6 +182,23 @@ BOOL SetWindowPos(HWND window, HWND insert_after, std::int32_t x, std::int32_t y
   return 1;
 }
 
+BOOL MoveWindow(HWND window, std::int32_t x, std::int32_t y, std::int32_t width,
+                std::int32_t height, BOOL repaint) {
+  if (!SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE)) return 0;
+  if (repaint) InvalidateRect(window, nullptr, 1);
+  return 1;
+}
+
+std::int32_t GetDlgCtrlID(HWND window) {
+  if (!IsLiveWindow(window) || window->top_level) return 0;
+  return static_cast<std::int32_t>(window->control_id);
+}
+
+HWND GetParent(HWND window) {
+  if (!IsLiveWindow(window) || window->top_level) return nullptr;
+  return window->parent;
+}
+
 BOOL SetWindowTextA(HWND window, const char* text) {
   if (!IsLiveWindow(window)) return 0;
   window->title = text != nullptr ? text : "";
@@ -209,7 +233,7 @@ HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
   if (!IsLiveWindow(window) || paint == nullptr) return nullptr;
   window->paint_pending = false;
   *paint = PAINTSTRUCT{&window->dc, 0, RECT{0, 0, window->client_width, window->client_height}};
-  return &window->dc;
+  return WindowDC(window);
 }
 
 BOOL EndPaint(HWND window, const PAINTSTRUCT*) {

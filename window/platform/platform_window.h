@@ -34,7 +34,7 @@ constexpr UINT SWP_NOMOVE = 0x0002;
 constexpr UINT SWP_NOZORDER = 0x0004;
 constexpr UINT SWP_NOACTIVATE = 0x0010;
 
-// Creates a window of a registered class; the procedure receives the create message before
+// Creates a window of a registered class (a child's `menu` is its control identifier); the procedure receives the create message before
 // this returns. A top-level window's size is its outer size, frame of the window manager
 // included. 0 when the class is unknown, a child has no live parent, or the size is not one a
 // window can have (each side 1 to 32767 pixels).
@@ -54,6 +54,15 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 // Moves and sizes by the outer rectangle, raises and activates unless the flags say otherwise.
 BOOL SetWindowPos(HWND window, HWND insert_after, std::int32_t x, std::int32_t y,
                   std::int32_t width, std::int32_t height, UINT flags);
+// Moves and sizes by the outer rectangle (a child's position is in its parent's client area),
+// without raising or activating; `repaint` marks the window for painting.
+BOOL MoveWindow(HWND window, std::int32_t x, std::int32_t y, std::int32_t width,
+                std::int32_t height, BOOL repaint);
+// A child window's control identifier (the menu handle it was created with); 0 for a top-level
+// window or one that is gone.
+std::int32_t GetDlgCtrlID(HWND window);
+// A child window's parent; 0 for a top-level window or one that is gone.
+HWND GetParent(HWND window);
 BOOL SetWindowTextA(HWND window, const char* text);
 // Copies the title, at most `capacity` - 1 characters, and returns its length.
 std::int32_t GetWindowTextA(HWND window, char* text, std::int32_t capacity);

@@ -98,3 +98,7 @@ void FitStatusBarToParent(HWND status_bar) {
   MoveNativeWindow(status_bar, 0, parent->client_height - height, true, true);
   status_bar->paint_pending = true;
 }
+
+bool IsStatusBarClass(const char* class_name) {
+  return class_name != nullptr && std::strcmp(class_name, kClassName) == 0;
+}

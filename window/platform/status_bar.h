@@ -11,3 +11,5 @@ constexpr std::int32_t SB_MAX_PARTS = 256;
 
 // Creates the status bar with `text` in its first part; 0 when the parent is not a live window.
 HWND CreateStatusWindowA(std::int32_t style, const char* text, HWND parent, UINT id);
+// TRUE for the status bar's class name (its windows leave pointer input to their parent).
+bool IsStatusBarClass(const char* class_name);

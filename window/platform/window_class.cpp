@@ -92,7 +92,10 @@ ATOM RegisterClassA(const WNDCLASSA* window_class) {
 }
 
 ATOM RegisterClassExA(const WNDCLASSEXA* window_class) {
-  if (window_class == nullptr || window_class->cbSize != sizeof(WNDCLASSEXA)) return 0;
+  // 48 is the record's size with 32-bit handles, which programs written for it put there.
+  if (window_class == nullptr ||
+      (window_class->cbSize != sizeof(WNDCLASSEXA) && window_class->cbSize != kWndClassEx32Size))
+    return 0;
   return Register(*window_class);
 }
 

@@ -58,6 +58,9 @@ struct WNDCLASSEXA {
   HICON hIconSm;
 };
 
+// The extended record's size with 32-bit handles; RegisterClassExA takes it as cbSize as well as
+// sizeof(WNDCLASSEXA).
+constexpr UINT kWndClassEx32Size = 48;
 // Registers a class; its non-zero identifier, or 0 when the name is taken or missing or the
 // class has no procedure.
 ATOM RegisterClassA(const WNDCLASSA* window_class);

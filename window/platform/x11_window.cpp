@@ -147,18 +147,22 @@ unsigned long PixelForBrush(Display* display, HBRUSH brush) {
 Window CreateXWindow(Display* display, HWND window, const WNDCLASSEXA& window_class, std::int32_t x,
                      std::int32_t y) {
   XSetWindowAttributes attributes{};
+  // A hollow brush erases nothing: the server leaves the window's pixels as they are.
+  const bool hollow = window_class.hbrBackground != nullptr && window_class.hbrBackground->hollow;
+  unsigned long value_mask = CWCursor | CWEventMask | (hollow ? CWBackPixmap : CWBackPixel);
+  attributes.background_pixmap = None;
   attributes.background_pixel = PixelForBrush(display, window_class.hbrBackground);
   attributes.cursor = XCursorFor(window_class.hCursor);
   attributes.event_mask = ExposureMask | StructureNotifyMask | PropertyChangeMask;
-  if (window->top_level)
-    attributes.event_mask |= KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                             PointerMotionMask | FocusChangeMask;
+  if (window->top_level) attributes.event_mask |= KeyPressMask | KeyReleaseMask | FocusChangeMask;
+  if (window->takes_mouse)
+    attributes.event_mask |= ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
   const Window x_parent = window->top_level ? DefaultRootWindow(display) : XidOf(window->parent);
   XErrorTrap trap(display);
   const Window xid =
       XCreateWindow(display, x_parent, x, y, static_cast<unsigned>(window->client_width),
                     static_cast<unsigned>(window->client_height), 0, CopyFromParent, InputOutput,
-                    CopyFromParent, CWBackPixel | CWCursor | CWEventMask, &attributes);
+                    CopyFromParent, value_mask, &attributes);
   return trap.Failed("XCreateWindow") ? None : xid;
 }
 

@@ -12,6 +12,9 @@
 
 #include "window/platform/gdi_types.h"
 
+// Shared between the graphics-device .cpp files only: not exported from a shared library.
+#pragma GCC visibility push(hidden)
+
 // A device-independent bitmap: its rows in the order its header asked for, stride a multiple
 // of 4 bytes. Pictures of 8 bits per pixel or fewer carry a colour table.
 struct GdiBitmap {
@@ -95,3 +98,5 @@ void* AddObject(GdiObject object);
 // The stock objects a fresh memory context starts with.
 HBITMAP DefaultBitmap();
 HPALETTE DefaultPalette();
+
+#pragma GCC visibility pop
