@@ -15,6 +15,8 @@ PACKAGES=(
   # off-screen pictures of gelva2d-sim: desktop GL through EGL on Mesa without X, PNG and GIF
   libopengl-dev libegl-dev libegl-mesa0 libpng-dev libgif-dev
   libx11-dev libxext-dev libxtst-dev libxft-dev
+  # cursors from files, animated ones included; the tests read the shown cursor back with XFixes
+  libxcursor-dev libxfixes-dev
   # the message box and status bar draw UTF-8 text with this scalable font
   fonts-dejavu-core
   # regions (pixman), PNG output of the region tool
