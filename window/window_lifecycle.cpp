@@ -108,7 +108,7 @@ bool CREATEOGLWINDOW(const char* app_name, std::int32_t app_width, std::int32_t 
   FULLSCREEN = app_fullscreen;
   if (!WINDOWREGISTER()) THROWERROR("Errore di registro per la rispettiva applicazione!");
   HWINDOW = WINDOWCREATE(app_name);
-  if (SHOWMENUBAR) CREATEMENUBAR();
+  if (SHOWMENUBAR && CREATEMENUBAR != nullptr) CREATEMENUBAR();
   if (SHOWSTATUSBAR) HSTATUS = CREATESTATUSBAR(HWINDOW);
   if (HWINDOW == nullptr)
     THROWERROR("Impossibile creare la finestra per la rispettiva applicazione!");

@@ -75,7 +75,8 @@ LRESULT GLWNDPROC(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     }
     case WM_CONTEXTMENU:
-      if (SHOWMENUBAR) CREATEMOUSEMENU();
+      // An application that switched the menus on without a hook gets no menu, not a crash.
+      if (SHOWMENUBAR && CREATEMOUSEMENU != nullptr) CREATEMOUSEMENU();
       break;
     case WM_KEYDOWN:
       if (wparam == static_cast<WPARAM>(VK_ESCAPE)) {

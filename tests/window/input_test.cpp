@@ -119,6 +119,37 @@ TEST_F(Input, RightDragChangesDepthByTheVerticalMovement) {
   EXPECT_EQ(ZCOORD, 120);  // kept after release
 }
 
+int g_menus_asked = 0;
+void CountMenu() {
+  ++g_menus_asked;
+}
+
+TEST_F(Input, RightButtonReleaseReachesTheContextMenuHookWhenMenusAreOn) {
+  g_menus_asked = 0;
+  ClientMoveTo(70, 40);
+  // Menus off: the release asks for nothing.
+  input_.ButtonDown(3);
+  input_.ButtonUp(3);
+  ASSERT_TRUE(PumpMessagesUntil([] { return !RIGHTMOUSEDOWN2; }));
+  DrainMessages();
+  EXPECT_EQ(g_menus_asked, 0);
+  // Menus on without a hook: nothing to call, and nothing breaks.
+  SHOWMENUBAR = true;
+  input_.ButtonDown(3);
+  input_.ButtonUp(3);
+  ASSERT_TRUE(PumpMessagesUntil([] { return !RIGHTMOUSEDOWN2; }));
+  DrainMessages();
+  // With the hook: once per release, not on the press.
+  CREATEMOUSEMENU = &CountMenu;
+  input_.ButtonDown(3);
+  ASSERT_TRUE(PumpMessagesUntil([] { return RIGHTMOUSEDOWN; }));
+  EXPECT_EQ(g_menus_asked, 0);
+  input_.ButtonUp(3);
+  ASSERT_TRUE(PumpMessagesUntil([] { return g_menus_asked == 1; }));
+  DrainMessages();
+  EXPECT_EQ(g_menus_asked, 1);
+}
+
 TEST_F(Input, KeyDownAndUpSetAndClearTheKeyAndAReleaseEndsFreeMouse) {
   input_.KeyDown(XK_a);
   ASSERT_TRUE(PumpMessagesUntil([] { return SETKEY['A'] != 0; }));

@@ -418,6 +418,48 @@ TEST_F(PlatformCore, ChildrenKeepTheirControlIdentifierAndParent) {
   EXPECT_EQ(client.bottom, 20);
 }
 
+// Context-menu requests each window receives: (window, WPARAM, x, y).
+struct MenuRequest {
+  HWND window;
+  WPARAM wparam;
+  std::int32_t x, y;
+  bool operator==(const MenuRequest&) const = default;
+};
+std::vector<MenuRequest> g_menu_requests;
+
+LRESULT RecordMenuRequests(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_CONTEXTMENU)
+    g_menu_requests.push_back({window, wparam, static_cast<std::int16_t>(LOWORD(lparam)),
+                               static_cast<std::int16_t>(HIWORD(lparam))});
+  return DefWindowProcA(window, message, wparam, lparam);
+}
+
+TEST_F(PlatformCore, RightButtonReleaseAsksForAContextMenuThatChildrenPassToTheirParent) {
+  WNDCLASSA menus{};
+  menus.lpfnWndProc = RecordMenuRequests;
+  menus.lpszClassName = "Menus";
+  ASSERT_NE(RegisterClassA(&menus), 0);
+  const HWND parent =
+      CreateWindowExA(0, "Menus", "parent", 0, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+  const HWND child = CreateWindowExA(0, "Menus", "", WS_CHILD, 0, 0, 50, 50, parent,
+                                     reinterpret_cast<HMENU>(std::intptr_t{7}), nullptr, nullptr);
+  ASSERT_NE(child, nullptr);
+  // The stand-in window system puts every client area at the screen's origin, so screen and
+  // client positions agree; negative positions (outside, under capture) keep their sign.
+  g_menu_requests.clear();
+  DefWindowProcA(parent, WM_RBUTTONUP, 0, MAKELPARAM(12, 34));
+  EXPECT_EQ(g_menu_requests, (std::vector<MenuRequest>{{parent, WPARAM(parent), 12, 34}}));
+  g_menu_requests.clear();
+  SendMessageA(child, WM_RBUTTONUP, MK_SHIFT, MAKELPARAM(-3, -4));
+  EXPECT_EQ(g_menu_requests, (std::vector<MenuRequest>{{child, WPARAM(child), -3, -4},
+                                                       {parent, WPARAM(child), -3, -4}}));
+  // Nothing else asks for one.
+  g_menu_requests.clear();
+  for (UINT other : {WM_RBUTTONDOWN, WM_LBUTTONUP, WM_MBUTTONUP})
+    SendMessageA(child, other, 0, MAKELPARAM(1, 1));
+  EXPECT_TRUE(g_menu_requests.empty());
+}
+
 TEST_F(PlatformCore, AWindowOwnsItsShapeAndFreesItWithItselfOrTheNextShape) {
   const std::size_t before = LiveGdiObjectCount();
   HRGN first = CreateRectRgn(0, 0, 5, 5);

@@ -132,9 +132,21 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  (void)lparam;
   if (!IsLiveWindow(window)) return 0;
   switch (message) {
+    case WM_RBUTTONUP: {
+      // The context menu is asked for where the button came up, in screen coordinates.
+      TPOINT at{static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lparam))),
+                static_cast<std::int16_t>(HIWORD(static_cast<std::uintptr_t>(lparam)))};
+      ClientToScreen(window, &at);
+      SendMessageA(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window),
+                   MAKELPARAM(at.X, at.Y));
+      return 0;
+    }
+    case WM_CONTEXTMENU:
+      // A child that does not handle it passes it on to its parent.
+      if (HWND parent = GetParent(window)) return SendMessageA(parent, message, wparam, lparam);
+      return 0;
     case WM_CLOSE:
       DestroyWindow(window);
       return 0;

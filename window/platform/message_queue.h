@@ -21,5 +21,7 @@ BOOL PostMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 void PostQuitMessage(std::int32_t exit_code);
 // Runs the window's procedure now and returns its result; 0 for a window that is gone.
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-// The default handling: the close message destroys the window, a paint message validates it.
+// The default handling: the close message destroys the window, a paint message validates it,
+// a right-button release sends WM_CONTEXTMENU (WPARAM the window, LPARAM the screen position)
+// to the window, and a child passes WM_CONTEXTMENU on to its parent.
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

@@ -229,6 +229,16 @@ BOOL GetClientRect(HWND window, RECT* rect) {
   return 1;
 }
 
+BOOL ClientToScreen(HWND window, TPOINT* point) {
+  RECT outer{};
+  if (point == nullptr || !GetWindowRect(window, &outer)) return 0;
+  // The outer rectangle includes the frame the window manager put around a top-level window.
+  const FrameExtents frame = window->top_level ? window->frame : FrameExtents{};
+  point->X += outer.left + frame.left;
+  point->Y += outer.top + frame.top;
+  return 1;
+}
+
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
   if (!IsLiveWindow(window) || paint == nullptr) return nullptr;
   window->paint_pending = false;

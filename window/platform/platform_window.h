@@ -70,5 +70,7 @@ std::int32_t GetWindowTextA(HWND window, char* text, std::int32_t capacity);
 BOOL GetWindowRect(HWND window, RECT* rect);
 // The client area: (0, 0) to its width and height.
 BOOL GetClientRect(HWND window, RECT* rect);
+// Turns a point of the window's client area into screen coordinates.
+BOOL ClientToScreen(HWND window, TPOINT* point);
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
