@@ -75,20 +75,6 @@ CursorSample Animation(std::string name, const std::vector<std::vector<CursorPic
   return sample;
 }
 
-// Inserts a chunk right after the "anih" chunk (which starts at 12 and holds 36 bytes) and
-// mends the RIFF size.
-std::vector<std::uint8_t> WithChunk(std::vector<std::uint8_t> ani, const char (&tag)[5],
-                                    const std::vector<std::uint8_t>& data) {
-  std::vector<std::uint8_t> chunk(tag, tag + 4);
-  chunk.resize(8);
-  SetLittleEndian32(chunk, 4, static_cast<std::uint32_t>(data.size()));
-  chunk.insert(chunk.end(), data.begin(), data.end());
-  if (data.size() % 2 != 0) chunk.push_back(0);
-  ani.insert(ani.begin() + 12 + 8 + 36, chunk.begin(), chunk.end());
-  SetLittleEndian32(ani, 4, static_cast<std::uint32_t>(ani.size() - 8));
-  return ani;
-}
-
 AnimatedCursorOptions Options(std::uint32_t default_jiffies, std::vector<std::uint32_t> rates,
                               std::vector<std::uint32_t> sequence) {
   AnimatedCursorOptions options;
@@ -102,6 +88,20 @@ AnimatedCursorOptions Options(std::uint32_t default_jiffies, std::vector<std::ui
 
 void SetLittleEndian32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes.at(at + i) = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+// Inserts a chunk right after the "anih" chunk (which starts at 12 and holds 36 bytes) and
+// mends the RIFF size.
+std::vector<std::uint8_t> InsertAniChunk(std::vector<std::uint8_t> ani, const char (&tag)[5],
+                                         const std::vector<std::uint8_t>& data) {
+  std::vector<std::uint8_t> chunk(tag, tag + 4);
+  chunk.resize(8);
+  SetLittleEndian32(chunk, 4, static_cast<std::uint32_t>(data.size()));
+  chunk.insert(chunk.end(), data.begin(), data.end());
+  if (data.size() % 2 != 0) chunk.push_back(0);
+  ani.insert(ani.begin() + 12 + 8 + 36, chunk.begin(), chunk.end());
+  SetLittleEndian32(ani, 4, static_cast<std::uint32_t>(ani.size() - 8));
+  return ani;
 }
 
 std::uint32_t LittleEndian32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
@@ -221,11 +221,12 @@ std::vector<CursorSample> CursorSamples() {
     samples.push_back(std::move(sample));
   }
 
-  // Several sizes in one file, the largest of 256 (a directory entry says 0).
+  // Several sizes in one file, the largest of 256 (a directory entry says 0). Pillow reads the
+  // 48-pixel one: it takes the largest by the entries' bytes.
   samples.push_back(Directory(
       "cur_several_sizes",
-      {Hot(draw(16, 16, Format::kBits8, 16), 1, 1), Hot(draw(32, 32, Format::kBits32, 17), 2, 2),
-       Hot(draw(48, 48, Format::kPng, 18, false, true), 3, 3),
+      {Hot(draw(16, 16, Format::kPng, 16, false, true), 1, 1),
+       Hot(draw(32, 32, Format::kBits8, 17), 2, 2), Hot(draw(48, 48, Format::kBits32, 18), 3, 3),
        Hot(draw(256, 256, Format::kBits32, 19, false, true), 255, 0)},
       false, colour));
 
@@ -257,7 +258,7 @@ std::vector<CursorSample> CursorSamples() {
     CursorSample sample = Animation("ani_with_info_list", {b, a}, {}, {{0, 10}, {1, 10}});
     const std::vector<std::uint8_t> info = {'I', 'N', 'F', 'O', 'I', 'N', 'A', 'M',
                                             3,   0,   0,   0,   'a', 'b', 0};
-    sample.bytes = WithChunk(WithChunk(sample.bytes, "LIST", info), "junk", {1, 2, 3});
+    sample.bytes = InsertAniChunk(InsertAniChunk(sample.bytes, "LIST", info), "junk", {1, 2, 3});
     samples.push_back(std::move(sample));
   }
   // Fewer steps than frames, without a sequence: the last frames are not shown.

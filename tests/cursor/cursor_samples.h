@@ -41,3 +41,7 @@ std::vector<CursorSample> CursorSamples();
 
 void SetLittleEndian32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value);
 std::uint32_t LittleEndian32(const std::vector<std::uint8_t>& bytes, std::size_t at);
+
+// `ani` with a chunk inserted right after its "anih" chunk, and its RIFF size mended.
+std::vector<std::uint8_t> InsertAniChunk(std::vector<std::uint8_t> ani, const char (&tag)[5],
+                                         const std::vector<std::uint8_t>& data);
