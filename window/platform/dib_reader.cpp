@@ -170,6 +170,9 @@ bool ReadUncompressed(const ByteReader& in, std::size_t bits_at, const DibHeader
           const std::uint32_t p = in.U32(row + 4 * ux);
           out[x] = (Expand(channels[0], p) << 16) | (Expand(channels[1], p) << 8) |
                    Expand(channels[2], p);
+          if (!image.alpha.empty())
+            image.alpha[static_cast<std::size_t>(y) * image.width + ux] =
+                static_cast<std::uint8_t>(p >> 24);
           break;
         }
       }
@@ -232,17 +235,43 @@ bool ReadRunLength(const ByteReader& in, std::size_t at, bool four_bits, DibImag
   }
 }
 
-// The common part of both entry points. `header_at` is where the info header starts;
+// The 1-bit mask below a cursor or icon picture's colour image, when the bytes hold all of it.
+void ReadIconMask(const ByteReader& in, std::size_t mask_at, DibImage& image) {
+  const std::uint64_t stride = (static_cast<std::uint64_t>(image.width) + 31) / 32 * 4;
+  if (!in.Has(mask_at, stride * static_cast<std::uint64_t>(image.height))) return;
+  image.mask.assign(static_cast<std::size_t>(image.width) * image.height, 0);
+  for (std::int32_t y = 0; y < image.height; ++y) {
+    const std::int32_t file_row = image.top_down ? y : image.height - 1 - y;
+    const std::size_t row = mask_at + static_cast<std::size_t>(file_row) * stride;
+    for (std::int32_t x = 0; x < image.width; ++x) {
+      const std::size_t ux = static_cast<std::size_t>(x);
+      image.mask[static_cast<std::size_t>(y) * image.width + ux] =
+          (in.U8(row + ux / 8) >> (7 - ux % 8)) & 1;
+    }
+  }
+}
+
+// The common part of the entry points. `header_at` is where the info header starts;
 // `bits_at` the pixel data's offset, or NO_OFFSET for data right after the colour table.
+// `icon_max_side` is set for a cursor or icon picture: its header's height counts the mask too,
+// and neither side may exceed it.
 bool ReadDib(std::span<const std::uint8_t> bytes, std::size_t header_at, std::size_t bits_at,
-             std::uint64_t max_pixels, DibImage& image) {
+             std::uint64_t max_pixels, DibImage& image,
+             std::optional<std::int32_t> icon_max_side = std::nullopt) {
   const ByteReader in(bytes);
   DibHeader h;
   if (!ReadInfoHeader(in, header_at, h) || !SupportedFormat(h)) return false;
   if (h.width <= 0 || h.height == 0 || h.height == INT32_MIN) return false;
   const bool top_down = h.height < 0;
-  const std::int64_t height = top_down ? -h.height : h.height;
-  if (top_down && (h.compression == DIB_RLE8 || h.compression == DIB_RLE4)) return false;
+  std::int64_t height = top_down ? -h.height : h.height;
+  const bool run_length = h.compression == DIB_RLE8 || h.compression == DIB_RLE4;
+  if (top_down && run_length) return false;
+  if (icon_max_side) {
+    // The mask follows the colour image, which is only found after uncompressed data.
+    if (run_length || height % 2 != 0) return false;
+    height /= 2;
+    if (h.width > *icon_max_side || height > *icon_max_side) return false;
+  }
   if (static_cast<std::uint64_t>(h.width) * static_cast<std::uint64_t>(height) > max_pixels)
     return false;
 
@@ -307,6 +336,10 @@ bool ReadDib(std::span<const std::uint8_t> bytes, std::size_t header_at, std::si
   const std::size_t pixel_count = static_cast<std::size_t>(out.width) * out.height;
   out.pixels.assign(pixel_count, 0);
   if (h.bits <= 8) out.indices.assign(pixel_count, 0);
+  // A cursor's 32-bit pixels keep their fourth byte, unless a colour channel lies in it.
+  const bool alpha_free =
+      h.compression != DIB_BITFIELDS || ((h.masks[0] | h.masks[1] | h.masks[2]) & 0xFF000000u) == 0;
+  if (icon_max_side && h.bits == 32 && alpha_free) out.alpha.assign(pixel_count, 0);
   if (h.compression == DIB_RLE8 || h.compression == DIB_RLE4) {
     if (!ReadRunLength(in, bits_at, h.compression == DIB_RLE4, out)) return false;
     // Pixels no code reached show colour table entry 0.
@@ -315,6 +348,10 @@ bool ReadDib(std::span<const std::uint8_t> bytes, std::size_t header_at, std::si
       if (out.indices[i] == 0) out.pixels[i] = zero;
   } else if (!ReadUncompressed(in, bits_at, h, channels, out)) {
     return false;
+  }
+  if (icon_max_side) {
+    const std::uint64_t stride = (static_cast<std::uint64_t>(out.width) * h.bits + 31) / 32 * 4;
+    ReadIconMask(in, bits_at + static_cast<std::size_t>(stride * out.height), out);
   }
   image = std::move(out);
   return true;
@@ -332,4 +369,10 @@ bool ReadBmpFile(std::span<const std::uint8_t> file, DibImage& image, std::uint6
 bool ReadPackedDib(std::span<const std::uint8_t> dib, DibImage& image, std::uint64_t max_pixels) {
   image = DibImage{};
   return ReadDib(dib, 0, NO_OFFSET, max_pixels, image);
+}
+
+bool ReadIconDib(std::span<const std::uint8_t> dib, DibImage& image, std::int32_t max_side,
+                 std::uint64_t max_pixels) {
+  image = DibImage{};
+  return ReadDib(dib, 0, NO_OFFSET, max_pixels, image, max_side);
 }

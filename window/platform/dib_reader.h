@@ -36,6 +36,12 @@ struct DibImage {
   std::vector<std::uint8_t> indices;
   // Every pixel as 0x00RRGGBB, width * height. An index past the colour table reads as black.
   std::vector<std::uint32_t> pixels;
+  // Cursor and icon pictures only (ReadIconDib), width * height each, top row first:
+  // the fourth byte of every 32-bit pixel (empty for other depths, and when a bit-field mask
+  // covers that byte), and the 1-bit mask, 1 where the screen shows through (empty when the
+  // bytes end before the whole mask).
+  std::vector<std::uint8_t> alpha;
+  std::vector<std::uint8_t> mask;
 };
 
 // Largest picture accepted, in pixels: 32 Mi pixels, 128 MiB as 32-bit pixels. A file may claim
@@ -52,3 +58,13 @@ bool ReadBmpFile(std::span<const std::uint8_t> file, DibImage& image,
 // form pictures take inside cursor and icon files.
 bool ReadPackedDib(std::span<const std::uint8_t> dib, DibImage& image,
                    std::uint64_t max_pixels = DIB_DEFAULT_MAX_PIXELS);
+
+// Decodes a picture of a cursor or icon file: a packed DIB whose header counts twice the
+// picture's height, the colour image followed by a 1-bit mask of the same size, rows padded to
+// 32 bits, both in the header's row order. `image` gets the colour image (height halved), the
+// alpha bytes of 32-bit pixels and the mask. False for a picture that is damaged, run-length
+// compressed, of an odd header height, wider or taller than `max_side` or larger than
+// `max_pixels`; `image` is then left empty. A missing or cut mask is not an error here: it
+// leaves `image.mask` empty, for the caller to decide.
+bool ReadIconDib(std::span<const std::uint8_t> dib, DibImage& image, std::int32_t max_side,
+                 std::uint64_t max_pixels);
