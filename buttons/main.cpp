@@ -1,6 +1,9 @@
-// gelva2d-buttons: a framework window with a status bar and three shaped image buttons (round,
-// star, arrow). A click shows "button N clicked" in the status bar; Escape or closing ends it.
-// The pictures are found beside the program (build tree) or in its data directory (installed).
+// gelva2d-buttons [--cursor FILE] [--icon FILE]: a framework window with a status bar and three
+// shaped image buttons (round, star, arrow). A click shows "button N clicked" in the status bar,
+// a right click where the context menu was asked for; Escape or closing ends it. The pictures are
+// found beside the program (build tree) or in its data directory (installed). --cursor and
+// --icon take the window's cursor and icon from a .cur, .ico or .ani file (the sample files are
+// in cursor-files/ beside the program, or in the data directory's cursors/).
 
 #include <GL/gl.h>
 #include <unistd.h>
@@ -17,6 +20,7 @@
 #include "window/framework_state.h"
 #include "window/platform/message_queue.h"
 #include "window/platform/messages.h"
+#include "window/platform/mouse.h"
 #include "window/platform/platform_window.h"
 #include "window/platform/status_bar.h"
 #include "window/window_lifecycle.h"
@@ -59,8 +63,39 @@ std::int32_t OnCommand(HWND, UINT message, WPARAM wparam, LPARAM) {
   return 0;
 }
 
-// No menu: the menu bar switch only lets command messages reach OnCommand.
+// No menu: the menu bar switch only lets command messages reach OnCommand and right clicks
+// reach ShowMenuPlace.
 void NoMenu() {}
+
+void ShowMenuPlace() {
+  TPOINT at{};
+  GetCursorPos(&at);
+  const std::string text =
+      "context menu asked for at " + std::to_string(at.X) + ", " + std::to_string(at.Y);
+  SendMessageA(HSTATUS, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+struct Options {
+  const char* cursor_file = nullptr;
+  const char* icon_file = nullptr;
+};
+
+// False, with the usage on standard error, for anything but the two options with their files.
+bool ParseOptions(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    const char** target = option == "--cursor" ? &options.cursor_file
+                          : option == "--icon" ? &options.icon_file
+                                               : nullptr;
+    if (target == nullptr || i + 1 == argc) {
+      std::fprintf(stderr, "usage: gelva2d-buttons [--cursor FILE] [--icon FILE]\n"
+                           "  FILE: a .cur, .ico or .ani file\n");
+      return false;
+    }
+    *target = argv[++i];
+  }
+  return true;
+}
 
 void Draw() {
   glClearColor(0.82f, 0.84f, 0.88f, 1.0f);
@@ -69,7 +104,9 @@ void Draw() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseOptions(argc, argv, options)) return 2;
   ResetFrameworkState();
   const std::filesystem::path pictures = PictureDirectory();
   if (pictures.empty()) {
@@ -82,8 +119,10 @@ int main() {
   MAXSTATUSITEM = 0;
   SHOWMENUBAR = true;
   CREATEMENUBAR = &NoMenu;
+  CREATEMOUSEMENU = &ShowMenuPlace;
   GETINPUTCOMMAND = &OnCommand;
-  OGLWINDOWSETTING(ARROW, "", GENERIC, "");
+  OGLWINDOWSETTING(options.cursor_file != nullptr ? FILECURSOR : ARROW, options.cursor_file,
+                   options.icon_file != nullptr ? FILEICON : GENERIC, options.icon_file);
   CREATEOGLWINDOW("Gelva 2D buttons", 440, 240, 32, false);
   SendMessageA(HSTATUS, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>("click a button"));
 

@@ -12,5 +12,6 @@ $launcher clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-san
   "$root/window/platform/dib_reader.cpp" "$root/window/platform/gdi_objects.cpp" \
   "$root/window/platform/gdi_bitmap.cpp" "$root/window/platform/gdi_palette.cpp" \
   "$root/window/platform/gdi_region.cpp" "$root/window/platform/global_memory.cpp" \
+  "$root/window/platform/file_bytes.cpp" \
   "$root/imagebutton/bitmap_region.cpp" "$root/imagebutton/region_rows.cpp" "$root/support/fatal.cpp" \
   $(pkg-config --libs pixman-1) -o "$out"

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,14 @@ namespace {
 constexpr const char* kClassName = "GLWindow";
 constexpr UINT kClassStyle = CS_HREDRAW | CS_VREDRAW;
 
+// A cursor or icon file that cannot be loaded must not end the program: the window keeps the
+// system's own picture, and standard error says why.
+void ReportFileFallback(const char* what, const char* file_name, const char* instead) {
+  std::fprintf(stderr, "%s: the %s file \"%s\" could not be loaded, so the window shows %s (%s)\n",
+               program_invocation_short_name, what, file_name != nullptr ? file_name : "",
+               instead, PlatformLastError());
+}
+
 }  // namespace
 
 HCURSOR CursorForKind(std::int32_t type_cursor, const char* cursor_file) {
@@ -44,7 +53,9 @@ HCURSOR CursorForKind(std::int32_t type_cursor, const char* cursor_file) {
     case SIZE:
       return LoadCursorA(nullptr, IDC_SIZE);
     case FILECURSOR:
-      return LoadCursorFromFileA(cursor_file);
+      if (HCURSOR loaded = LoadCursorFromFileA(cursor_file)) return loaded;
+      ReportFileFallback("cursor", cursor_file, "the arrow");
+      return LoadCursorA(nullptr, IDC_ARROW);
     case SIZENWSE:
       return LoadCursorA(nullptr, IDC_SIZENWSE);
     case SIZENESW:
@@ -72,9 +83,11 @@ HICON IconForKind(std::int32_t type_icon, const char* icon_file) {
   switch (type_icon) {
     case GENERIC:
       return LoadIconA(nullptr, IDI_APPLICATION);
-    // The icon file goes through the cursor-file loader; the handle stands for the icon.
+    // The icon file goes through the cursor-file loader: a cursor handle is an icon handle.
     case FILEICON:
-      return reinterpret_cast<HICON>(LoadCursorFromFileA(icon_file));
+      if (HICON loaded = LoadCursorFromFileA(icon_file)) return loaded;
+      ReportFileFallback("icon", icon_file, "the standard icon");
+      return LoadIconA(nullptr, IDI_APPLICATION);
     default:
       return nullptr;
   }

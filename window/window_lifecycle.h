@@ -49,6 +49,8 @@ void DELETEOGLWINDOW();
 // exit code 1.
 [[noreturn]] void THROWERROR(const char* error_message);
 
-// The system cursor of a cursor kind (0 outside 1 to 16) and the icon of an icon kind.
+// The cursor of a cursor kind (0 outside 1 to 16) and the icon of an icon kind. The file kinds
+// load CURSORFILE or ICONFILE; a file that cannot be loaded gives the arrow or the standard icon,
+// and one line on standard error says so.
 HCURSOR CursorForKind(std::int32_t type_cursor, const char* cursor_file);
 HICON IconForKind(std::int32_t type_icon, const char* icon_file);

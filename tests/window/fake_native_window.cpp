@@ -46,4 +46,5 @@ void ReleaseGLFromWindow(HWND) {}
 void DestroyNativeGLContext(PlatformGLContext& context) {
   context.alive = false;
 }
+void ReleaseNativeCursor(PlatformIcon&) {}
 void ResetNativeState() {}

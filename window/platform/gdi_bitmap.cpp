@@ -6,13 +6,14 @@
 #include <new>
 
 #include "window/platform/dib_reader.h"
+#include "window/platform/file_bytes.h"
 #include "window/platform/gdi_internal.h"
 #include "window/platform/gdi_objects.h"
 
 namespace {
 
 // Largest BMP file read: 256 MiB.
-constexpr long MAX_FILE_BYTES = 1L << 28;
+constexpr std::size_t MAX_FILE_BYTES = std::size_t{1} << 28;
 
 bool SupportedDepth(std::uint32_t bits) {
   return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
@@ -141,25 +142,6 @@ GdiBitmap* SelectedBitmap(HDC dc) {
   return context != nullptr ? FindObject<GdiBitmap>(context->bitmap) : nullptr;
 }
 
-// Reads a whole file, refusing one larger than MAX_FILE_BYTES.
-bool ReadFile(const char* name, std::vector<std::uint8_t>& bytes) {
-  std::FILE* file = std::fopen(name, "rb");
-  if (file == nullptr) return false;
-  bool ok = std::fseek(file, 0, SEEK_END) == 0;
-  const long size = ok ? std::ftell(file) : -1;
-  ok = ok && size >= 0 && size <= MAX_FILE_BYTES && std::fseek(file, 0, SEEK_SET) == 0;
-  if (ok) {
-    try {
-      bytes.resize(static_cast<std::size_t>(size));
-      ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    } catch (const std::bad_alloc&) {
-      ok = false;
-    }
-  }
-  std::fclose(file);
-  return ok;
-}
-
 }  // namespace
 
 HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
@@ -228,7 +210,7 @@ HANDLE LoadImageA(HINSTANCE, const char* name, UINT type, std::int32_t width, st
       height != 0)
     return nullptr;
   std::vector<std::uint8_t> bytes;
-  if (!ReadFile(name, bytes)) return nullptr;
+  if (!ReadWholeFile(name, bytes, MAX_FILE_BYTES)) return nullptr;
   DibImage image;
   try {
     if (!ReadBmpFile(bytes, image)) return nullptr;

@@ -63,6 +63,9 @@ void NativeWindowResized(HWND window, std::int32_t width, std::int32_t height);
 // Status bar resizing with its parent.
 void FitStatusBarToParent(HWND status_bar);
 
+// Frees the window system's cursor made from a file cursor's pictures, if one was made.
+void ReleaseNativeCursor(PlatformIcon& cursor);
+
 // Forgets the window system's own cached state that belongs to windows and contexts (the
 // connection, its atoms and fonts stay).
 void ResetNativeState();

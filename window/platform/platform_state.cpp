@@ -29,6 +29,9 @@ void ResetPlatformState() {
   state.quit_code = 0;
   state.timers = {};
   state.classes.clear();
+  for (const std::unique_ptr<PlatformIcon>& cursor : state.file_cursors)
+    ReleaseNativeCursor(*cursor);
+  state.file_cursors.clear();
   state.next_atom = kFirstClassAtom;
   state.capture = nullptr;
   state.gl_contexts = {};

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "window/platform/cursor_file.h"
 #include "window/platform/gdi_types.h"
 #include "window/platform/status_bar.h"
 #include "window/platform/types.h"
@@ -65,12 +66,13 @@ struct PlatformGLContext {
   bool alive;
 };
 
-struct PlatformCursor {
-  std::uintptr_t id;  // the system cursor identifier (IDC_...)
-};
-
+// Cursors and icons are one kind of object: a system cursor or the standard icon by identifier,
+// or the pictures read from a cursor file.
 struct PlatformIcon {
-  std::uintptr_t id;
+  std::uintptr_t cursor_id;  // IDC_... of a system cursor; 0 otherwise
+  std::uintptr_t icon_id;    // IDI_... of a system icon; 0 otherwise
+  CursorFile pictures;       // a file's pictures; no frames for the system ones
+  std::uintptr_t native;     // the window system's cursor made from the pictures; 0 until used
 };
 
 struct PlatformBrush {
@@ -119,6 +121,9 @@ struct PlatformState {
   std::vector<RegisteredClass> classes;
   ATOM next_atom = kFirstClassAtom;
 
+  // Cursors loaded from files; they live until the reset.
+  std::vector<std::unique_ptr<PlatformIcon>> file_cursors;
+
   HWND capture;
 
   std::array<PlatformGLContext, kMaxGLContexts> gl_contexts;
@@ -138,7 +143,7 @@ PlatformState& Platform();
 
 // Back to the state of a program that has made no platform call: every window and rendering
 // context is destroyed on the window system without messages, the queue, timers, capture and
-// classes are forgotten. The connection to the window system stays open.
+// classes and the cursors loaded from files are forgotten. The connection to the window system stays open.
 void ResetPlatformState();
 
 // A fresh record in a free slot of the window table; null when every slot holds a live window.

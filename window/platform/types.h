@@ -10,7 +10,8 @@ using HDC = struct PlatformDeviceContext*;
 using HGLRC = struct PlatformGLContext*;
 using HINSTANCE = struct PlatformInstance*;
 using HICON = struct PlatformIcon*;
-using HCURSOR = struct PlatformCursor*;
+// A cursor is an icon with a hot spot: the two handles are interchangeable.
+using HCURSOR = HICON;
 using HBRUSH = struct PlatformBrush*;
 using HMENU = struct PlatformMenu*;
 using HGDIOBJ = void*;

@@ -1,4 +1,5 @@
 // Window classes, the system cursors, the standard icon and the brushes windows paint with.
+// Cursors from files: cursor_from_file.cpp.
 
 #include "window/platform/window_class.h"
 
@@ -17,26 +18,30 @@ namespace {
 
 PlatformInstance g_instance{};
 
+PlatformIcon SystemCursor(std::uintptr_t id) {
+  return PlatformIcon{id, 0, {}, 0};
+}
+
 // The system cursors; the window system draws each with a shape of its own.
-std::array<PlatformCursor, 15> g_cursors{{
-    {IDC_ARROW},
-    {IDC_IBEAM},
-    {IDC_WAIT},
-    {IDC_CROSS},
-    {IDC_UPARROW},
-    {IDC_SIZE},
-    {IDC_SIZENWSE},
-    {IDC_SIZENESW},
-    {IDC_SIZEWE},
-    {IDC_SIZENS},
-    {IDC_SIZEALL},
-    {IDC_NO},
-    {IDC_HAND},
-    {IDC_APPSTARTING},
-    {IDC_HELP},
+std::array<PlatformIcon, 15> g_cursors{{
+    SystemCursor(IDC_ARROW),
+    SystemCursor(IDC_IBEAM),
+    SystemCursor(IDC_WAIT),
+    SystemCursor(IDC_CROSS),
+    SystemCursor(IDC_UPARROW),
+    SystemCursor(IDC_SIZE),
+    SystemCursor(IDC_SIZENWSE),
+    SystemCursor(IDC_SIZENESW),
+    SystemCursor(IDC_SIZEWE),
+    SystemCursor(IDC_SIZENS),
+    SystemCursor(IDC_SIZEALL),
+    SystemCursor(IDC_NO),
+    SystemCursor(IDC_HAND),
+    SystemCursor(IDC_APPSTARTING),
+    SystemCursor(IDC_HELP),
 }};
 
-PlatformIcon g_application_icon{IDI_APPLICATION};
+PlatformIcon g_application_icon{0, IDI_APPLICATION, {}, 0};
 
 PlatformBrush g_button_face{0xF0F0F0, false};
 PlatformBrush g_white{0xFFFFFF, false};
@@ -129,13 +134,9 @@ HINSTANCE GetModuleHandleA(const char* module_name) {
 
 HCURSOR LoadCursorA(HINSTANCE instance, std::uintptr_t cursor_id) {
   if (instance != nullptr) return nullptr;
-  for (PlatformCursor& cursor : g_cursors)
-    if (cursor.id == cursor_id) return &cursor;
+  for (PlatformIcon& cursor : g_cursors)
+    if (cursor.cursor_id == cursor_id) return &cursor;
   return nullptr;
-}
-
-HCURSOR LoadCursorFromFileA(const char*) {
-  return &g_cursors[0];
 }
 
 HICON LoadIconA(HINSTANCE instance, std::uintptr_t icon_id) {

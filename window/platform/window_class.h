@@ -1,6 +1,7 @@
 #pragma once
 // Window classes, the system cursors and icon, and the stock brushes a class can name.
 
+#include "window/platform/cursor_from_file.h"
 #include "window/platform/types.h"
 
 constexpr UINT CS_VREDRAW = 0x0001;
@@ -75,8 +76,6 @@ HINSTANCE GetModuleHandleA(const char* module_name);
 
 // A system cursor by identifier (instance null); 0 for an unknown identifier.
 HCURSOR LoadCursorA(HINSTANCE instance, std::uintptr_t cursor_id);
-// Cursor files are not read yet: every file gives the standard arrow.
-HCURSOR LoadCursorFromFileA(const char* file_name);
 // The standard application icon (instance null, IDI_APPLICATION); 0 for anything else.
 HICON LoadIconA(HINSTANCE instance, std::uintptr_t icon_id);
 // A system colour brush; the 3-D face colour is the only one windows paint with.

@@ -111,5 +111,10 @@ void SetSizeHints(Display* display, Window xid, std::int32_t x, std::int32_t y, 
                   std::int32_t height, bool fixed);
 // The X cursor for a cursor handle (created on first use).
 Cursor XCursorFor(HCURSOR cursor);
+// An ARGB cursor, animated for an animated file, from a file's pictures: in each frame the size
+// nearest the desktop's cursor size. None when the server refuses it.
+Cursor MakeFileCursor(Display* display, const CursorFile& file);
+// Sets _NET_WM_ICON to every size of the file's first frame.
+void SetFileIcon(Display* display, Window xid, const CursorFile& file);
 
 #pragma GCC visibility pop

@@ -172,7 +172,12 @@ void DressTopLevel(Display* display, HWND window, const WNDCLASSEXA& window_clas
                    std::int32_t y, std::int32_t width, std::int32_t height) {
   const Window xid = XidOf(window);
   SetTopLevelHints(display, xid, window->title.c_str(), window_class.lpszClassName);
-  if (window_class.hIcon != nullptr) SetStandardIcon(display, xid);
+  if (window_class.hIcon != nullptr) {
+    if (!window_class.hIcon->pictures.frames.empty())
+      SetFileIcon(display, xid, window_class.hIcon->pictures);
+    else
+      SetStandardIcon(display, xid);
+  }
   SetDecorations(display, xid, window->style);
   const FrameExtents frame = RequestFrameExtents(display, window);
   window->frame = frame;
@@ -241,12 +246,17 @@ void SetSizeHints(Display* display, Window xid, std::int32_t x, std::int32_t y, 
 Cursor XCursorFor(HCURSOR cursor) {
   Display* display = PlatformDisplay();
   if (cursor == nullptr || display == nullptr) return None;
+  if (!cursor->pictures.frames.empty()) {
+    if (cursor->native == 0) cursor->native = MakeFileCursor(display, cursor->pictures);
+    return static_cast<Cursor>(cursor->native);
+  }
+  if (cursor->cursor_id == 0) return None;  // an icon: the window shows its parent's cursor
   for (auto& [id, x_cursor] : X11().cursors) {
-    if (id == cursor->id) return x_cursor;
+    if (id == cursor->cursor_id) return x_cursor;
     if (id != 0) continue;
     for (const CursorGlyph& glyph : kCursorGlyphs) {
-      if (glyph.id != cursor->id) continue;
-      id = cursor->id;
+      if (glyph.id != cursor->cursor_id) continue;
+      id = cursor->cursor_id;
       x_cursor = XCreateFontCursor(display, glyph.shape);
       return x_cursor;
     }
