@@ -10,14 +10,19 @@
 #include <cstdio>
 #include <thread>
 
-DemoProcess::DemoProcess(const char* binary, const char* stderr_path) {
+DemoProcess::DemoProcess(const char* binary, const char* stderr_path,
+                         const std::vector<std::string>& arguments) {
+  // Made before the fork: the child only calls what is safe after it.
+  std::vector<char*> argv{const_cast<char*>(binary)};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   pid_ = fork();
   if (pid_ == 0) {
     if (stderr_path != nullptr) {
       const int fd = open(stderr_path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (fd >= 0) dup2(fd, STDERR_FILENO);
     }
-    execl(binary, binary, static_cast<char*>(nullptr));
+    execv(binary, argv.data());
     _exit(127);
   }
 }

@@ -4,12 +4,14 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 class DemoProcess {
  public:
-  // Starts the demo with the current environment (DISPLAY included); its standard error goes to
-  // `stderr_path` when one is given.
-  explicit DemoProcess(const char* binary, const char* stderr_path = nullptr);
+  // Starts the program (the demo or another of ours) with `arguments` and the current environment
+  // (DISPLAY included); its standard error goes to `stderr_path` when one is given.
+  explicit DemoProcess(const char* binary, const char* stderr_path = nullptr,
+                       const std::vector<std::string>& arguments = {});
   ~DemoProcess();  // kills the program if it still runs
   DemoProcess(const DemoProcess&) = delete;
   DemoProcess& operator=(const DemoProcess&) = delete;
