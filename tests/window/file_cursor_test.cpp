@@ -52,11 +52,11 @@ CursorPicture Picture(int size, int hot_x, int hot_y) {
   return picture;
 }
 
-CursorPicture Solid(std::uint32_t argb) {
+CursorPicture Solid(std::uint32_t argb, int size = kCursorSize) {
   CursorPicture picture;
-  picture.width = picture.height = kCursorSize;
-  picture.hot_x = picture.hot_y = kCursorSize / 2;
-  picture.argb.assign(kCursorSize * kCursorSize, argb);
+  picture.width = picture.height = size;
+  picture.hot_x = picture.hot_y = size / 2;
+  picture.argb.assign(static_cast<std::size_t>(size) * size, argb);
   return picture;
 }
 
@@ -249,6 +249,25 @@ TEST_F(FileCursors, AnimatedFileStepsThroughItsSequenceAtItsRatesAndItsFirstFram
   EXPECT_LT(short_ms / short_count, 400.0);  // 167 ms
 
   EXPECT_EQ(Icon(), IconData({Solid(colours[0])}));
+  std::remove(file.c_str());
+}
+
+TEST_F(FileCursors, AnAnimationTooLargeForTheServerShowsItsFirstStepStill) {
+  // Two 128-pixel frames taking turns for 300 steps: 4.9 Mi pixels in all.
+  const std::vector<std::vector<std::uint8_t>> frames = {
+      WriteCursorDirectory({Solid(0xFFE02020, 128)}), WriteCursorDirectory({Solid(0xFF20C020, 128)})};
+  AnimatedCursorOptions options;
+  options.default_jiffies = 3;
+  for (int step = 0; step < 300; ++step) options.sequence.push_back(step % 2);
+  const std::string file = WriteTempFile("large.ani", WriteAnimatedCursor(frames, options));
+  OpenWindow(FILECURSOR, file, ARROW, "");
+  ASSERT_EQ(WaitForShownSize(128).width, 128);
+  for (int sample = 0; sample < 40; ++sample) {
+    const ShownCursor shown = Shown();
+    ASSERT_FALSE(shown.pixels.empty());
+    EXPECT_EQ(shown.pixels[0], 0xFFE02020ul) << "sample " << sample;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   std::remove(file.c_str());
 }
 

@@ -12,6 +12,10 @@
 
 namespace {
 
+// Every step of an animation is a picture of its own on the server. A file may repeat a large
+// frame in many thousands of steps; above this many pixels in all it shows its first step still.
+constexpr std::uint64_t kMaxAnimationPixels = std::uint64_t{1} << 22;
+
 // X cursors take premultiplied alpha; files and _NET_WM_ICON hold straight alpha.
 XcursorPixel Premultiplied(std::uint32_t argb) {
   const std::uint32_t alpha = argb >> 24;
@@ -45,12 +49,18 @@ Cursor MakeFileCursor(Display* display, const CursorFile& file) {
   const auto nearest = [size](const CursorFrame& frame) {
     return &frame.sizes[NearestCursorSize(frame, size)];
   };
-  if (file.animated) {
-    for (const CursorStep& step : file.steps)
-      shown.push_back({nearest(file.frames[step.frame]), CursorStepMilliseconds(step.jiffies)});
-  } else {
-    shown.push_back({nearest(file.frames[0]), 0});
+  std::uint64_t pixels = 0;
+  for (const CursorStep& step : file.steps) {
+    const CursorImage* picture = nearest(file.frames[step.frame]);
+    pixels += picture->argb.size();
+    if (pixels > kMaxAnimationPixels) {
+      shown.clear();
+      break;
+    }
+    shown.push_back({picture, CursorStepMilliseconds(step.jiffies)});
   }
+  if (shown.empty())
+    shown.push_back({nearest(file.frames[file.animated ? file.steps[0].frame : 0]), 0});
   XcursorImages* images = XcursorImagesCreate(static_cast<int>(shown.size()));
   if (images == nullptr) return None;
   for (const Shown& one : shown) {

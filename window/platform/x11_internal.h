@@ -112,7 +112,8 @@ void SetSizeHints(Display* display, Window xid, std::int32_t x, std::int32_t y, 
 // The X cursor for a cursor handle (created on first use).
 Cursor XCursorFor(HCURSOR cursor);
 // An ARGB cursor, animated for an animated file, from a file's pictures: in each frame the size
-// nearest the desktop's cursor size. None when the server refuses it.
+// nearest the desktop's cursor size. An animation of more than 4 Mi pixels in all shows its first
+// step still. None when the server refuses it.
 Cursor MakeFileCursor(Display* display, const CursorFile& file);
 // Sets _NET_WM_ICON to every size of the file's first frame.
 void SetFileIcon(Display* display, Window xid, const CursorFile& file);
