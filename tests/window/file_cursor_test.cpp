@@ -252,6 +252,15 @@ TEST_F(FileCursors, AnimatedFileStepsThroughItsSequenceAtItsRatesAndItsFirstFram
   std::remove(file.c_str());
 }
 
+TEST_F(FileCursors, IconLeavesOutPicturesThatWouldMakeItTooLargeForOneRequest) {
+  const std::vector<CursorPicture> pictures = {Picture(16, 0, 0), Solid(0xFF102030, 1024),
+                                               Picture(48, 0, 0)};
+  const std::string file = WriteTempFile("huge.ico", WriteCursorDirectory(pictures, true));
+  OpenWindow(ARROW, "", FILEICON, file);
+  EXPECT_EQ(Icon(), IconData({pictures[0], pictures[2]}));
+  std::remove(file.c_str());
+}
+
 TEST_F(FileCursors, AnAnimationTooLargeForTheServerShowsItsFirstStepStill) {
   // Two 128-pixel frames taking turns for 300 steps: 4.9 Mi pixels in all.
   const std::vector<std::vector<std::uint8_t>> frames = {

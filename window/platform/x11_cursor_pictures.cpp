@@ -15,6 +15,9 @@ namespace {
 // Every step of an animation is a picture of its own on the server. A file may repeat a large
 // frame in many thousands of steps; above this many pixels in all it shows its first step still.
 constexpr std::uint64_t kMaxAnimationPixels = std::uint64_t{1} << 22;
+// The icon property goes to the server in one request: pictures that would take it past this
+// many pixels are left out of it.
+constexpr std::uint64_t kMaxIconPixels = std::uint64_t{1} << 20;
 
 // X cursors take premultiplied alpha; files and _NET_WM_ICON hold straight alpha.
 XcursorPixel Premultiplied(std::uint32_t argb) {
@@ -81,11 +84,15 @@ Cursor MakeFileCursor(Display* display, const CursorFile& file) {
 void SetFileIcon(Display* display, Window xid, const CursorFile& file) {
   // Every size, each as its width, its height and its pixels, one 32-bit item (a long) each.
   std::vector<long> data;
+  std::uint64_t pixels = 0;
   for (const CursorImage& picture : file.frames[0].sizes) {
+    if (pixels + picture.argb.size() > kMaxIconPixels) continue;
+    pixels += picture.argb.size();
     data.push_back(picture.width);
     data.push_back(picture.height);
     for (std::uint32_t argb : picture.argb) data.push_back(static_cast<long>(argb));
   }
+  if (data.empty()) return;
   XChangeProperty(display, xid, Atoms().net_wm_icon, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(data.data()),
                   static_cast<int>(data.size()));

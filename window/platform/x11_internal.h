@@ -115,7 +115,8 @@ Cursor XCursorFor(HCURSOR cursor);
 // nearest the desktop's cursor size. An animation of more than 4 Mi pixels in all shows its first
 // step still. None when the server refuses it.
 Cursor MakeFileCursor(Display* display, const CursorFile& file);
-// Sets _NET_WM_ICON to every size of the file's first frame.
+// Sets _NET_WM_ICON to every size of the file's first frame (leaving out those that would take
+// it past 1 Mi pixels).
 void SetFileIcon(Display* display, Window xid, const CursorFile& file);
 
 #pragma GCC visibility pop
