@@ -48,12 +48,16 @@ bench: build
 demo: build
 	bash scripts/run-demo.sh $(BUILD)
 
-# Fuzzes the DIB reader and the region scan for FUZZ_SECONDS; what it learns is kept in
-# $(BUILD)/fuzz/long/corpus for the next run.
+# Runs each fuzzer (the DIB reader with the region scan, the cursor-file reader) for FUZZ_SECONDS;
+# what each learns is kept in $(BUILD)/fuzz/long-<name>/corpus for the next run. FUZZERS picks
+# some of them: `make fuzz FUZZERS=cursor_file`.
 FUZZ_SECONDS ?= 600
+FUZZERS ?= dib_region cursor_file
+FUZZ_SEEDS_dib_region := $(BUILD)/bmp_corpus
+FUZZ_SEEDS_cursor_file := $(BUILD)/cursor_corpus
 fuzz: build
-	bash scripts/run-fuzzer.sh $(BUILD)/fuzz/dib_region_fuzzer $(BUILD)/bmp_corpus $(BUILD)/fuzz/long \
-	  -max_total_time=$(FUZZ_SECONDS)
+	$(foreach f,$(FUZZERS),bash scripts/run-fuzzer.sh $(BUILD)/fuzz/$(f)_fuzzer $(FUZZ_SEEDS_$(f)) \
+	  $(BUILD)/fuzz/long-$(f) -max_total_time=$(FUZZ_SECONDS) && ) true
 
 sim: build
 	$(BUILD)/bin/gelva2d-sim --frames 600 --every 100

@@ -1,17 +1,31 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer target over the DIB reader and the bitmap-to-region scan with clang,
-# AddressSanitizer and UBSan: scripts/build-fuzzer.sh OUTPUT_FILE
+# Builds one of the libFuzzer targets of tests/fuzz with clang, AddressSanitizer and UBSan:
+#   scripts/build-fuzzer.sh NAME OUTPUT_FILE
+# NAME is dib_region (the DIB reader and the bitmap-to-region scan) or cursor_file (the
+# cursor-file reader).
 set -euo pipefail
-out=${1:?output file}
+name=${1:?fuzzer name} out=${2:?output file}
 root=$(cd "$(dirname "$0")/.." && pwd)
+case $name in
+  dib_region)
+    sources=(window/platform/dib_reader.cpp window/platform/gdi_objects.cpp
+      window/platform/gdi_bitmap.cpp window/platform/gdi_palette.cpp window/platform/gdi_region.cpp
+      window/platform/global_memory.cpp window/platform/file_bytes.cpp imagebutton/bitmap_region.cpp
+      imagebutton/region_rows.cpp support/fatal.cpp)
+    packages=(pixman-1)
+    ;;
+  cursor_file)
+    sources=(window/platform/cursor_file.cpp window/platform/dib_reader.cpp)
+    packages=(libpng)
+    ;;
+  *)
+    echo "build-fuzzer: no fuzzer named $name" >&2
+    exit 2
+    ;;
+esac
 mkdir -p "$(dirname "$out")"
 launcher=$(command -v ccache || true)
 $launcher clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-  -Wall -Wextra -Werror -I"$root" $(pkg-config --cflags pixman-1) \
-  "$root/tests/fuzz/dib_region_fuzzer.cpp" \
-  "$root/window/platform/dib_reader.cpp" "$root/window/platform/gdi_objects.cpp" \
-  "$root/window/platform/gdi_bitmap.cpp" "$root/window/platform/gdi_palette.cpp" \
-  "$root/window/platform/gdi_region.cpp" "$root/window/platform/global_memory.cpp" \
-  "$root/window/platform/file_bytes.cpp" \
-  "$root/imagebutton/bitmap_region.cpp" "$root/imagebutton/region_rows.cpp" "$root/support/fatal.cpp" \
-  $(pkg-config --libs pixman-1) -o "$out"
+  -Wall -Wextra -Werror -I"$root" $(pkg-config --cflags "${packages[@]}") \
+  "$root/tests/fuzz/${name}_fuzzer.cpp" "${sources[@]/#/$root/}" \
+  $(pkg-config --libs "${packages[@]}") -o "$out"

@@ -60,6 +60,33 @@ TEST_P(Samples, DecodeToWhatWasDrawn) {
 
 INSTANTIATE_TEST_SUITE_P(Written, Samples, testing::ValuesIn(CursorSamples()), CaseName{});
 
+// 16-bit pictures (which the writer does not make) go through the DIB reader too, their
+// transparency from the mask: 2 x 2, red and blue over green and a mask-1 pair, one black
+// (transparent) and one white (inverting, so opaque black).
+TEST(Depth16, TakesItsTransparencyFromTheMask) {
+  std::vector<std::uint8_t> file = {0,  0, 2, 0, 1, 0,                    // directory, one cursor
+                                    2,  2, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0,  // 2 x 2, hot (1, 1)
+                                    22, 0, 0, 0};
+  const std::vector<std::uint8_t> dib = {
+      40,   0,    0,    0,    2, 0, 0, 0,    4,    0,    0,    0, 1, 0, 16, 0,  // 2 x (2 + 2), 16
+                                                                                // bits
+      0,    0,    0,    0,    0, 0, 0, 0,    0,    0,    0,    0, 0, 0, 0,  0, 0,
+      0,    0,    0,    0,    0, 0, 0, 0x00, 0x00, 0xFF, 0x7F,  // bottom row: black, white (5-5-5)
+      0x00, 0x7C, 0x1F, 0x00,                                   // top row: red, blue
+      0xC0, 0,    0,    0,   // mask, bottom row: both see through
+      0x00, 0,    0,    0};  // mask, top row: both opaque
+  SetLittleEndian32(file, 14, static_cast<std::uint32_t>(dib.size()));
+  file.insert(file.end(), dib.begin(), dib.end());
+  CursorFile cursor;
+  ASSERT_TRUE(ReadCursorFile(file, cursor));
+  const CursorImage& image = cursor.frames.at(0).sizes.at(0);
+  EXPECT_EQ(image.width, 2);
+  EXPECT_EQ(image.height, 2);
+  EXPECT_EQ(image.hot_x, 1);
+  EXPECT_EQ(image.hot_y, 1);
+  EXPECT_EQ(image.argb, (std::vector<std::uint32_t>{0xFFFF0000u, 0xFF0000FFu, 0, 0xFF000000u}));
+}
+
 // Hot spots of a .cur file: wherever the entry puts them inside the picture, and moved to the
 // nearest pixel inside when they lie outside.
 struct HotSpotCase {

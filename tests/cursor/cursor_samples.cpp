@@ -227,7 +227,7 @@ std::vector<CursorSample> CursorSamples() {
       "cur_several_sizes",
       {Hot(draw(16, 16, Format::kPng, 16, false, true), 1, 1),
        Hot(draw(32, 32, Format::kBits8, 17), 2, 2), Hot(draw(48, 48, Format::kBits32, 18), 3, 3),
-       Hot(draw(256, 256, Format::kBits32, 19, false, true), 255, 0)},
+       Hot(draw(256, 256, Format::kBits4, 19), 255, 0)},
       false, colour));
 
   // Icons: the hot spot is the picture's centre, whatever the entry holds.
