@@ -1,5 +1,6 @@
 // The real demo program on a virtual X server, driven with real X input as a user would.
 
+#include <X11/Xatom.h>
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -112,6 +113,20 @@ TEST_F(DemoEndToEnd, WindowedSceneDragTitleAndEscape) {
   EXPECT_EQ(g.width, 799);
   EXPECT_EQ(g.height, 600);
   const auto started = std::chrono::steady_clock::now();
+
+  // The demo keeps the standard icon: one 16 x 16 picture.
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* icon = nullptr;
+  ASSERT_EQ(XGetWindowProperty(input.display(), window,
+                               XInternAtom(input.display(), "_NET_WM_ICON", False), 0, 1 << 16,
+                               False, XA_CARDINAL, &type, &format, &items, &after, &icon),
+            Success);
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(items, 2u + 16 * 16);
+  EXPECT_EQ(reinterpret_cast<const long*>(icon)[0], 16);
+  XFree(icon);
 
   const View view{560, 240, 800, 600};
   ASSERT_TRUE(WaitForSettledScene(view)) << "the yellow body never came down";
