@@ -9,25 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "buttons/polygon.h"
+
 namespace {
 
 constexpr int kSize = 72;
 constexpr std::uint32_t kMagenta = 0xFF00FF;
-
-struct Point {
-  double x, y;
-};
-
-// Even-odd test of (x, y) against a closed polygon.
-bool InPolygon(const std::vector<Point>& polygon, double x, double y) {
-  bool inside = false;
-  for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
-    const Point& a = polygon[i];
-    const Point& b = polygon[j];
-    if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-  }
-  return inside;
-}
 
 std::vector<Point> Star() {
   std::vector<Point> points;

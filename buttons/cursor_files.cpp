@@ -12,23 +12,9 @@
 #include <vector>
 
 #include "buttons/cursor_writer.h"
+#include "buttons/polygon.h"
 
 namespace {
-
-struct Point {
-  double x, y;
-};
-
-// Even-odd test of (x, y) against a closed polygon.
-bool InPolygon(const std::vector<Point>& polygon, double x, double y) {
-  bool inside = false;
-  for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
-    const Point& a = polygon[i];
-    const Point& b = polygon[j];
-    if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-  }
-  return inside;
-}
 
 double DistanceToSegment(Point p, Point a, Point b) {
   const double dx = b.x - a.x, dy = b.y - a.y;

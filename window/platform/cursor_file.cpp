@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 
+#include "window/platform/byte_reader_internal.h"
 #include "window/platform/dib_reader.h"
 
 namespace {
@@ -19,35 +20,6 @@ constexpr std::size_t ANI_HEADER_SIZE = 36;
 constexpr std::uint32_t ANI_FLAG_FRAMES_ARE_FILES = 1;
 constexpr std::uint32_t ANI_FLAG_SEQUENCE = 2;
 constexpr std::uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
-// Little-endian reads that never look past the end of `bytes`.
-class ByteReader {
- public:
-  explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-  std::size_t size() const { return bytes_.size(); }
-  bool Has(std::size_t offset, std::size_t count) const {
-    return offset <= bytes_.size() && count <= bytes_.size() - offset;
-  }
-  std::uint16_t U16(std::size_t offset) const {
-    return static_cast<std::uint16_t>(bytes_[offset] | (bytes_[offset + 1] << 8));
-  }
-  std::uint32_t U32(std::size_t offset) const {
-    return static_cast<std::uint32_t>(bytes_[offset]) |
-           (static_cast<std::uint32_t>(bytes_[offset + 1]) << 8) |
-           (static_cast<std::uint32_t>(bytes_[offset + 2]) << 16) |
-           (static_cast<std::uint32_t>(bytes_[offset + 3]) << 24);
-  }
-  // True when the four bytes at `offset` (which must exist) are `tag`.
-  bool Tag(std::size_t offset, const char (&tag)[5]) const {
-    return std::memcmp(bytes_.data() + offset, tag, 4) == 0;
-  }
-  std::span<const std::uint8_t> Sub(std::size_t offset, std::size_t count) const {
-    return bytes_.subspan(offset, count);
-  }
-
- private:
-  std::span<const std::uint8_t> bytes_;
-};
 
 // The pixels every picture of one file may still take, against CURSOR_MAX_TOTAL_PIXELS.
 struct PixelBudget {

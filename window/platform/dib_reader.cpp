@@ -3,33 +3,12 @@
 #include <bit>
 #include <optional>
 
+#include "window/platform/byte_reader_internal.h"
+
 namespace {
 
 constexpr std::size_t FILE_HEADER_SIZE = 14;
 constexpr std::size_t NO_OFFSET = SIZE_MAX;
-
-// Little-endian reads that never look past the end of `bytes`.
-class ByteReader {
- public:
-  explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-  std::size_t size() const { return bytes_.size(); }
-  bool Has(std::size_t offset, std::size_t count) const {
-    return offset <= bytes_.size() && count <= bytes_.size() - offset;
-  }
-  std::uint8_t U8(std::size_t offset) const { return bytes_[offset]; }
-  std::uint16_t U16(std::size_t offset) const {
-    return static_cast<std::uint16_t>(bytes_[offset] | (bytes_[offset + 1] << 8));
-  }
-  std::uint32_t U32(std::size_t offset) const {
-    return static_cast<std::uint32_t>(bytes_[offset]) |
-           (static_cast<std::uint32_t>(bytes_[offset + 1]) << 8) |
-           (static_cast<std::uint32_t>(bytes_[offset + 2]) << 16) |
-           (static_cast<std::uint32_t>(bytes_[offset + 3]) << 24);
-  }
-
- private:
-  std::span<const std::uint8_t> bytes_;
-};
 
 // What the info header says, before any pixel is read.
 struct DibHeader {
