@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -86,9 +87,13 @@ TEST_P(Pillow, ReadsTheSamePixels) {
 
 INSTANTIATE_TEST_SUITE_P(Corpus, Pillow, testing::ValuesIn(PillowChecked()), CaseName{});
 
-TEST(PillowCorpus, ChecksCursorsAndIconsOfEveryDepth) {
+TEST(PillowCorpus, ChecksCursorsOfEveryDepthAndIcons) {
   // Guards against a corpus that silently lost its Pillow-checked files.
-  EXPECT_GE(PillowChecked().size(), 8u);
+  std::vector<std::string> names;
+  for (const CorpusFile& file : PillowChecked()) names.push_back(file.name);
+  for (const char* name : {"cur_1bit", "cur_4bit", "cur_8bit", "cur_24bit",
+                           "cur_32bit_partial_alpha", "cur_several_sizes", "ico_several_sizes"})
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
 }
 
 }  // namespace
