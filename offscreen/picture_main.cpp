@@ -57,15 +57,7 @@ int Fail(PictureRun& run, const std::string& error) {
 
 int main(int argc, char** argv) {
   SimOptions options;
-  const std::string error = ParseSimOptions(argc, argv, options);
-  if (!error.empty()) {
-    std::fprintf(stderr, "gelva2d-sim: %s\nTry 'gelva2d-sim --help'.\n", error.c_str());
-    return 2;
-  }
-  if (options.help) {
-    std::fputs(SIM_USAGE, stdout);
-    return 0;
-  }
+  if (const std::optional<int> exit_code = TakeSimOptions(argc, argv, options)) return *exit_code;
 
   PictureRun run;
   run.options = &options;

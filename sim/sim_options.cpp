@@ -1,6 +1,7 @@
 #include "sim/sim_options.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -135,4 +136,17 @@ std::string ParseSimOptions(int argc, const char* const* argv, SimOptions& optio
   if (std::string error = CheckDragOrder(options.drags); !error.empty()) return error;
   if (!have_every) options.every = options.frames > 0 ? options.frames : 1;
   return "";
+}
+
+std::optional<int> TakeSimOptions(int argc, const char* const* argv, SimOptions& options) {
+  const std::string error = ParseSimOptions(argc, argv, options);
+  if (!error.empty()) {
+    std::fprintf(stderr, "gelva2d-sim: %s\nTry 'gelva2d-sim --help'.\n", error.c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(SIM_USAGE, stdout);
+    return 0;
+  }
+  return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Command-line options of the headless simulation runner.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,3 +29,8 @@ bool WantsPictures(const SimOptions& options);
 std::string ParseSimOptions(int argc, const char* const* argv, SimOptions& options);
 
 extern const char* const SIM_USAGE;
+
+// What both gelva2d-sim programs do first: parses the options, and answers the exit code when the
+// program ends here (2 after printing a parse error with a hint on standard error, 0 after
+// printing the usage for --help), or nothing when the run goes on.
+std::optional<int> TakeSimOptions(int argc, const char* const* argv, SimOptions& options);
