@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "geometry/segment_intersection.h"
-#include "sim/demo_scene.h"
+#include "scene/scene.h"
 #include "sim/scripted_mouse.h"
 #include "softbody/body.h"
 #include "softbody/collision.h"
@@ -72,15 +72,15 @@ BENCHMARK(BM_IntersectLines2D);
 // What `gelva2d-sim --frames 600` computes, without printing: the demo's world built and run
 // for 600 frames, with its mouse spring but no drag. Compare with 1800 times BM_UpdateBody/32.
 void BM_HeadlessDemoRun600Frames(benchmark::State& state) {
-  static GELVA2D_POLYGON scene[demo_scene::BODY_COUNT];
+  static Scene scene;
   const std::vector<DragPath> no_drags;
+  const SceneDescription demo = DemoSceneDescription();
   InstallScriptedMouse();
   for (auto _ : state) {
-    std::memset(static_cast<void*>(&scene), 0, sizeof scene);
-    demo_scene::Build(scene);
+    BuildScene(scene, demo);
     for (long long frame = 1; frame <= 600; ++frame)
       StepFrameWithScriptedMouse(scene, no_drags, frame);
-    benchmark::DoNotOptimize(scene[0].BODY.POINTS[1].POS);
+    benchmark::DoNotOptimize(scene.bodies()[0].BODY.POINTS[1].POS);
   }
 }
 BENCHMARK(BM_HeadlessDemoRun600Frames)->Unit(benchmark::kMicrosecond);

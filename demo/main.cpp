@@ -1,9 +1,11 @@
-// The demo: three soft bodies in a box; drag the yellow one with the left mouse button,
-// Escape quits.
+// The demo: soft bodies in a box (the demo's three, or a scene file's); drag the scene's dragged
+// body with the left mouse button, pause, step and reload with the testbed keys, Escape quits.
 
 #include <GL/gl.h>
 
 #include "demo/demo.h"
+#include "demo/demo_options.h"
+#include "demo/testbed.h"
 #include "render/gl_state.h"
 #include "render/lighting.h"
 #include "render/picking.h"
@@ -13,18 +15,38 @@
 #include "window/framework_reset.h"
 #include "window/framework_state.h"
 #include "window/platform/message_box.h"
+#include "window/platform/platform_window.h"
 #include "window/platform/system_metrics.h"
+#include "window/platform/tick_count.h"
 #include "window/window_lifecycle.h"
 
-int main() {
+int main(int argc, char** argv) {
+  // The scene is read first: a bad file ends the program before anything is asked or opened.
+  DemoOptions options;
+  if (const std::optional<int> exit_code = TakeDemoOptions(argc, argv, options)) return *exit_code;
+
   ResetFrameworkState();
   // The mouse spring follows the real mouse, un-projected through the GL matrices.
   MOUSESPRINGUNPROJECT = &GETMOUSEINWORLD;
+  GETKEYDOWN = &TestbedKeyDown;
+  TESTBED.realtime = options.realtime;
+  TESTBED.platform.show_title = [](const char* title) { SetWindowTextA(HWINDOW, title); };
+  TESTBED.platform.microseconds_now = [] {
+    std::int64_t count = 0, frequency = 1;
+    QueryPerformanceCounter(&count);
+    QueryPerformanceFrequency(&frequency);
+    return count / frequency * 1000000 + count % frequency * 1000000 / frequency;
+  };
+  TESTBED.platform.sleep_milliseconds = &Sleep;
 
-  // Any answer but No selects full screen.
-  const std::int32_t answer =
-      MessageBoxA(nullptr, "Settare lo schermo intero?  ", "Video!", MB_YESNO | MB_ICONQUESTION);
-  FULLSCREEN = answer != IDNO;
+  if (options.screen == ScreenChoice::Ask) {
+    // Any answer but No selects full screen.
+    const std::int32_t answer =
+        MessageBoxA(nullptr, "Settare lo schermo intero?  ", "Video!", MB_YESNO | MB_ICONQUESTION);
+    FULLSCREEN = answer != IDNO;
+  } else {
+    FULLSCREEN = options.screen == ScreenChoice::FullScreen;
+  }
 
   OGLWINDOWSETTING(ARROW, "", GENERIC, "");
   CREATEOGLWINDOW("Corvane Gelva 2D demo", 800, 600, 32, FULLSCREEN);

@@ -5,6 +5,6 @@
 #include <string>
 
 // Opens a WIDTH x HEIGHT off-screen picture, sets the demo's projection, render state and
-// light, and builds the demo's world. Returns false with the reason in *error.
+// light, and builds the demo's scene (SCENEDESCRIPTION). Returns false with the reason in *error.
 bool OpenOffscreenScene(int width, int height, std::string* error);
 void CloseOffscreenScene();

@@ -1,6 +1,7 @@
-// gelva2d-sim-pictures: gelva2d-sim with --png or --gif. It runs the same frames and prints the
-// same CSV, but steps each frame through the demo's own frame procedure, which draws the scene
-// into an off-screen GL picture while it steps, and writes the printed frames as pictures.
+// gelva2d-sim-pictures: gelva2d-sim with --png or --gif. It runs the same scene and frames and
+// prints the same CSV, but steps each frame through the demo's own frame procedure, which draws
+// the scene into an off-screen GL picture while it steps, and writes the printed frames as
+// pictures.
 
 #include <cstdio>
 #include <vector>
@@ -24,7 +25,7 @@ struct PictureRun {
 
 // Every frame is drawn, as in the demo, so that the GL state a printed frame starts from is the
 // one the demo's window would have.
-void DrawFrame(GELVA2D_POLYGON (&)[demo_scene::BODY_COUNT], long long, void*) {
+void DrawFrame(Scene&, long long, void*) {
   OPENGL_DRAW();
 }
 
@@ -39,7 +40,7 @@ std::string WritePictures(long long frame, long long next_printed, void* context
   if (!options.gif_file.empty()) {
     // The last picture stays as long as the others before the animation starts again.
     const long long next = next_printed != 0 ? next_printed : frame + options.every;
-    const int delay = GifDelay(frame, next, demo_scene::TIME_STEP);
+    const int delay = GifDelay(frame, next, options.scene.world.time_step);
     if (std::string error = AddGifPicture(run.gif, run.pixels.data(), delay); !error.empty())
       return error;
   }
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
 
   PictureRun run;
   run.options = &options;
+  SCENEDESCRIPTION = options.scene;
   // Drawing is set up first, so that a machine without a GL driver is told so before anything
   // is made; then where the pictures go is checked before anything is printed.
   std::string gl_error;
@@ -83,7 +85,7 @@ int main(int argc, char** argv) {
   // After the drawing code's own set-up, which points the mouse spring at the real pointer.
   InstallScriptedMouse();
   // RunSimulation has reported its own failure.
-  if (RunSimulation(options, POLY, {&DrawFrame, &WritePictures, &run}) != 0) return Fail(run, "");
+  if (RunSimulation(options, SCENE, {&DrawFrame, &WritePictures, &run}) != 0) return Fail(run, "");
   if (!options.gif_file.empty()) {
     if (std::string e = FinishGifAnimation(run.gif); !e.empty()) return Fail(run, e);
   }

@@ -1,17 +1,12 @@
-// gelva2d-sim: the demo's soft-body world, stepped without drawing, printed as CSV. Pictures
-// (--png, --gif) are drawn by a helper program, so that this one needs no GL driver.
+// gelva2d-sim: a soft-body world (the demo's, or a scene file's), stepped without drawing,
+// printed as CSV. Pictures (--png, --gif) are drawn by a helper program, so that this one needs no
+// GL driver.
 
-#include <cstdio>
-
-#include "sim/demo_scene.h"
+#include "scene/scene.h"
 #include "sim/picture_helper.h"
 #include "sim/scripted_mouse.h"
 #include "sim/sim_options.h"
 #include "sim/sim_run.h"
-
-namespace {
-GELVA2D_POLYGON POLY[demo_scene::BODY_COUNT];
-}  // namespace
 
 int main(int argc, char** argv) {
   SimOptions options;
@@ -21,9 +16,10 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  demo_scene::Build(POLY);
-  // The first body's mouse spring runs every frame, as in the demo; without --drag the button
+  Scene scene;
+  BuildScene(scene, options.scene);
+  // The dragged body's mouse spring runs every frame, as in the demo; without --drag the button
   // is never held, so it only keeps choosing the point nearest its anchor.
   InstallScriptedMouse();
-  return RunSimulation(options, POLY, {&StepWithoutDrawing, nullptr, nullptr});
+  return RunSimulation(options, scene, {&StepWithoutDrawing, nullptr, nullptr});
 }

@@ -5,42 +5,53 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "scene/scene_file.h"
+
 const char* const SIM_USAGE =
-    "Usage: gelva2d-sim --frames N [--every K] [--drag PATH]... [--png DIR] [--gif FILE]\n"
-    "                   [--size WxH]\n"
+    "Usage: gelva2d-sim --frames N [--scene FILE] [--every K] [--drag PATH]... [--png DIR]\n"
+    "                   [--gif FILE] [--size WxH]\n"
     "\n"
-    "Runs the demo's soft-body world without drawing it: the yellow body at (-4, 3), the\n"
-    "orange body at (4, 1.5) and the immovable green body at (7, -2), in the box from\n"
-    "(-10, -12) to (10, 8), stepped by 0.01111 s per frame with collisions between every pair.\n"
+    "Runs a soft-body world without drawing it and prints its bodies. Without --scene it is\n"
+    "the demo's world: the yellow body at (-4, 3), the orange body at (4, 1.5) and the\n"
+    "immovable green body at (7, -2), in the box from (-10, -12) to (10, 8), stepped by\n"
+    "0.01111 s per frame with collisions between every pair.\n"
     "\n"
     "Options:\n"
-    "  --frames N   number of frames to run (0 or more)\n"
-    "  --every K    print the bodies after frames K, 2K, 3K, ... (1 or more; default: N,\n"
-    "               so only the last frame); the last frame N is always printed\n"
-    "  --drag PATH  drag the yellow body with the left mouse button, as the demo's mouse\n"
-    "               spring does. PATH is F0:X0,Y0;F1:X1,Y1;...;Fk:Xk,Yk with at least two\n"
-    "               waypoints and ascending frame numbers (1 or more): the button is held\n"
-    "               before each frame F0 to Fk with the mouse at the world position\n"
-    "               interpolated linearly between the waypoints, and released before frame\n"
-    "               Fk + 1, the mouse staying at Xk,Yk. Quote PATH for the shell. Give\n"
-    "               --drag again for further drags, each starting after the previous one's\n"
-    "               last frame. As in the demo, the grabbed point is the one nearest where\n"
-    "               the previous drag ended (the origin at first), it follows the mouse one\n"
-    "               frame behind and settles about 2.2 world units from it.\n"
-    "  --png DIR    after each printed frame also write DIR/frame-NNNNNN.png (frame number,\n"
-    "               six digits), the scene as the demo draws it; DIR is created if missing\n"
-    "  --gif FILE   write the printed frames as a looping animated GIF at the demo's pace:\n"
-    "               one picture every K frames of 0.01111 s (--every 3 is about real time;\n"
-    "               each picture stays at least 0.02 s, the least viewers honour)\n"
-    "  --size WxH   picture size in pixels for --png and --gif, each side 1 to 8192\n"
-    "               (default: 800x600, the demo's window)\n"
-    "  --help       show this text\n"
+    "  --frames N    number of frames to run (0 or more)\n"
+    "  --scene FILE  run the world of the scene file FILE (TOML; see the scenes folder of\n"
+    "                the installed data, share/gelva2d/scenes)\n"
+    "  --every K     print the bodies after frames K, 2K, 3K, ... (1 or more; default: N,\n"
+    "                so only the last frame); the last frame N is always printed\n"
+    "  --drag PATH   drag the scene's dragged body (the yellow one of the demo's world) with\n"
+    "                the left mouse button, as the demo's mouse spring does. PATH is\n"
+    "                F0:X0,Y0;F1:X1,Y1;...;Fk:Xk,Yk with at least two waypoints and\n"
+    "                ascending frame numbers (1 or more): the button is held before each\n"
+    "                frame F0 to Fk with the mouse at the world position interpolated\n"
+    "                linearly between the waypoints, and released before frame Fk + 1, the\n"
+    "                mouse staying at Xk,Yk. Quote PATH for the shell. Give --drag again for\n"
+    "                further drags, each starting after the previous one's last frame. As\n"
+    "                in the demo, the grabbed point is the one nearest where the previous\n"
+    "                drag ended (the origin at first), it follows the mouse one frame behind\n"
+    "                and settles about 2.2 world units from it. A scene without a dragged\n"
+    "                body (drag = true) refuses --drag.\n"
+    "  --png DIR     after each printed frame also write DIR/frame-NNNNNN.png (frame\n"
+    "                number, six digits), the scene as the demo draws it, in its colours\n"
+    "                and view; DIR is created if missing\n"
+    "  --gif FILE    write the printed frames as a looping animated GIF at the scene's pace:\n"
+    "                one picture every K frames of its time step (--every 3 is about real\n"
+    "                time for the demo's 0.01111 s; each picture stays at least 0.02 s, the\n"
+    "                least viewers honour)\n"
+    "  --size WxH    picture size in pixels for --png and --gif, each side 1 to 8192\n"
+    "                (default: 800x600, the demo's window)\n"
+    "  --help        show this text\n"
     "\n"
     "Output: CSV on standard output with the header frame,body,point,x,y,vx,vy and one row\n"
-    "for every point 1 to NUMPOINTS of bodies 0, 1 and 2 at each printed frame.\n"
+    "for every point 1 to NUMPOINTS of every body, numbered from 0 in the scene's order, at\n"
+    "each printed frame.\n"
     "Pictures are drawn off screen through EGL (no X display needed); files appear under\n"
     "their final names only when complete. Exit status: 0 done, 1 a file could not be\n"
-    "written or nothing could be drawn, 2 bad arguments.\n";
+    "written or nothing could be drawn, 2 bad arguments or a bad scene file (its place and\n"
+    "what is wrong on standard error, as FILE:LINE:COLUMN: message).\n";
 
 namespace {
 constexpr long long MAX_FRAMES = 1000000000LL;
@@ -92,10 +103,17 @@ std::string ParseSimOptions(int argc, const char* const* argv, SimOptions& optio
     const bool is_png = std::strcmp(arg, "--png") == 0;
     const bool is_gif = std::strcmp(arg, "--gif") == 0;
     const bool is_size = std::strcmp(arg, "--size") == 0;
-    if (!is_frames && !is_every && !is_drag && !is_png && !is_gif && !is_size)
+    const bool is_scene = std::strcmp(arg, "--scene") == 0;
+    if (!is_frames && !is_every && !is_drag && !is_png && !is_gif && !is_size && !is_scene)
       return std::string("unknown argument '") + arg + "'";
     if (i + 1 >= argc) return std::string(arg) + " needs a value";
     const char* value = argv[++i];
+    if (is_scene) {
+      if (*value == '\0') return "--scene needs a file name";
+      if (!options.scene_file.empty()) return "--scene is given twice";
+      options.scene_file = value;
+      continue;
+    }
     if (is_png || is_gif) {
       if (*value == '\0')
         return std::string(arg) + (is_png ? " needs a directory name" : " needs a file name");
@@ -147,6 +165,19 @@ std::optional<int> TakeSimOptions(int argc, const char* const* argv, SimOptions&
   if (options.help) {
     std::fputs(SIM_USAGE, stdout);
     return 0;
+  }
+  if (!options.scene_file.empty()) {
+    SceneFileError scene_error;
+    if (!LoadSceneFile(options.scene_file, options.scene, scene_error)) {
+      std::fprintf(stderr, "%s\n", FormatSceneFileError(scene_error).c_str());
+      return 2;
+    }
+  }
+  if (!options.drags.empty() && DraggedBodyOf(options.scene) < 0) {
+    std::fprintf(stderr,
+                 "gelva2d-sim: --drag: the scene has no body to drag (none with drag = true)\n"
+                 "Try 'gelva2d-sim --help'.\n");
+    return 2;
   }
   return std::nullopt;
 }

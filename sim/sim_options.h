@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/scene_description.h"
 #include "sim/drag_script.h"
 
 // Largest picture side accepted by --size: 8192 x 8192 RGBA is 256 MiB, well beyond any use
@@ -20,6 +21,9 @@ struct SimOptions {
   std::string gif_file;         // empty: no animated GIF
   int width = 800;              // picture size in pixels
   int height = 600;
+  std::string scene_file;  // empty: the demo's world
+  // The world run: the demo's unless TakeSimOptions read another from scene_file.
+  SceneDescription scene = DemoSceneDescription();
 };
 
 // True when the run draws pictures and so needs a GL driver.
@@ -30,7 +34,8 @@ std::string ParseSimOptions(int argc, const char* const* argv, SimOptions& optio
 
 extern const char* const SIM_USAGE;
 
-// What both gelva2d-sim programs do first: parses the options, and answers the exit code when the
-// program ends here (2 after printing a parse error with a hint on standard error, 0 after
+// What both gelva2d-sim programs do first: parses the options and reads the scene file, and
+// answers the exit code when the program ends here (2 after printing a parse error with a hint,
+// a scene file's error, or a --drag for a scene without a dragged body on standard error; 0 after
 // printing the usage for --help), or nothing when the run goes on.
 std::optional<int> TakeSimOptions(int argc, const char* const* argv, SimOptions& options);

@@ -5,21 +5,21 @@
 #include "sim/scripted_mouse.h"
 
 namespace {
-void PrintBodies(const GELVA2D_POLYGON (&bodies)[demo_scene::BODY_COUNT], long long frame) {
-  for (int b = 0; b < demo_scene::BODY_COUNT; ++b) {
+void PrintBodies(const Scene& scene, long long frame) {
+  const std::span<const GELVA2D_POLYGON> bodies = scene.bodies();
+  for (std::size_t b = 0; b < bodies.size(); ++b) {
     const GELVA2D_BODY& body = bodies[b].BODY;
     for (int i = 1; i <= body.NUMPOINTS; ++i) {
       const GELVA2D_POINT& p = body.POINTS[i];
-      std::printf("%lld,%d,%d,%.9g,%.9g,%.9g,%.9g\n", frame, b, i, p.POS.X, p.POS.Y, p.VEL.X,
+      std::printf("%lld,%zu,%d,%.9g,%.9g,%.9g,%.9g\n", frame, b, i, p.POS.X, p.POS.Y, p.VEL.X,
                   p.VEL.Y);
     }
   }
 }
 }  // namespace
 
-void StepWithoutDrawing(GELVA2D_POLYGON (&bodies)[demo_scene::BODY_COUNT], long long /*frame*/,
-                        void* /*context*/) {
-  StepSceneWithScriptedMouse(bodies);
+void StepWithoutDrawing(Scene& scene, long long /*frame*/, void* /*context*/) {
+  StepScene(scene);
 }
 
 long long NextPrintedFrame(const SimOptions& options, long long frame) {
@@ -28,14 +28,13 @@ long long NextPrintedFrame(const SimOptions& options, long long frame) {
   return next < options.frames ? next : options.frames;
 }
 
-int RunSimulation(const SimOptions& options, GELVA2D_POLYGON (&bodies)[demo_scene::BODY_COUNT],
-                  const SimFrameHooks& hooks) {
+int RunSimulation(const SimOptions& options, Scene& scene, const SimFrameHooks& hooks) {
   std::puts("frame,body,point,x,y,vx,vy");
   for (long long frame = 1; frame <= options.frames; ++frame) {
     SetScriptedMouse(options.drags, frame);
-    hooks.step(bodies, frame, hooks.context);
+    hooks.step(scene, frame, hooks.context);
     if (frame % options.every != 0 && frame != options.frames) continue;
-    PrintBodies(bodies, frame);
+    PrintBodies(scene, frame);
     if (hooks.printed == nullptr) continue;
     const std::string error = hooks.printed(frame, NextPrintedFrame(options, frame), hooks.context);
     if (!error.empty()) {

@@ -43,14 +43,14 @@ struct GELVA2D_BODY {
   CheckedArray<GELVA2D_SPRING, 1, GELVA2D_MAXPOINTS, "SPRINGS"> SPRINGS;
   // Last push each point received from the collision response.
   CheckedArray<TGLVECTOR, 1, GELVA2D_MAXPOINTS, "GRAVITYPOINT"> GRAVITYPOINT;
-  std::int32_t NUMPOINTS;  // ring points + 1
-  TGLVECTOR MIN;           // the body's copy of the world's lower-left corner
-  TGLVECTOR MAX;           // the body's copy of the world's upper-right corner
-  float GRAVITY;           // the body's copy of the world's vertical gravity
-  float MASS;              // gravity factor; 0 marks an immovable body
-  float PRESSURE;          // current gas pressure, ramps up to ULTIMATEPRESSURE
-  float ULTIMATEPRESSURE;  // target gas pressure
-  TGLVECTOR MOUSE;         // mouse-spring anchor in world coordinates
+  std::int32_t NUMPOINTS;   // ring points + 1
+  TGLVECTOR MIN;            // the body's copy of the world's lower-left corner
+  TGLVECTOR MAX;            // the body's copy of the world's upper-right corner
+  float GRAVITY;            // the body's copy of the world's vertical gravity
+  float MASS;               // gravity factor; 0 marks an immovable body
+  float PRESSURE;           // current gas pressure, ramps up to ULTIMATEPRESSURE
+  float ULTIMATEPRESSURE;   // target gas pressure
+  TGLVECTOR MOUSE;          // mouse-spring anchor in world coordinates
   std::int32_t CLOSEPOINT;  // the point the mouse spring pulls
   bool ENABLEMOUSESPRING;   // whether this body's mouse spring acts
 
@@ -81,6 +81,11 @@ struct GELVA2D_POLYGON {
                   std::int32_t NUMPOINTS);
   // Steps the body once and draws it. Defined with the drawing code.
   void DRAW(float R, float G, float B, float A, float TSIZE, bool DEBUG);
+  // DRAW for a body already stepped this frame: the same GL calls, the mouse spring re-anchored
+  // in the same place, without the step.
+  void DRAWSTEPPED(float R, float G, float B, float A, float TSIZE, bool DEBUG);
+  // Draws the body as it stands, neither stepping it nor moving its mouse spring (a paused world).
+  void DRAWSTILL(float R, float G, float B, float A, float TSIZE, bool DEBUG) const;
 };
 
 // ---- World settings (zero or false at start) ------------------------------------------------

@@ -14,14 +14,9 @@ void FillVertex(const TGLVECTOR& p, float TSIZE) {
                static_cast<float>(static_cast<double>(TSIZE) * p.Y));
   glVertex2f(p.X, p.Y);
 }
-}  // namespace
-
-void GELVA2D_POLYGON::DRAW(float R, float G, float B, float A, float TSIZE, bool DEBUG) {
-  LIGHTINGOFF();
-  BODY.UPDATE(GELVA2D_DELTA, GELVA2D_EANABLEALLAIR);
-  // After the step: the force of this step used the anchor of the previous frame.
-  if (GELVA2D_EANABLEMOUSESPRING) BODY.ADDMOUSESPRING();
-
+// Everything DRAW draws, once the body has stepped and its mouse spring re-anchored.
+void DrawPicture(const GELVA2D_BODY& BODY, float R, float G, float B, float A, float TSIZE,
+                 bool DEBUG) {
   const std::int32_t N = BODY.NUMPOINTS;
   // Each ring spring with the two points at the reversed ring indices N - I and N - J. These
   // quads cross themselves in the starting layout and the last one covers nothing; they are
@@ -67,4 +62,25 @@ void GELVA2D_POLYGON::DRAW(float R, float G, float B, float A, float TSIZE, bool
 
   TEXTUREON();
   LIGHTINGON();
+}
+}  // namespace
+
+void GELVA2D_POLYGON::DRAW(float R, float G, float B, float A, float TSIZE, bool DEBUG) {
+  LIGHTINGOFF();
+  BODY.UPDATE(GELVA2D_DELTA, GELVA2D_EANABLEALLAIR);
+  // After the step: the force of this step used the anchor of the previous frame.
+  if (GELVA2D_EANABLEMOUSESPRING) BODY.ADDMOUSESPRING();
+  DrawPicture(BODY, R, G, B, A, TSIZE, DEBUG);
+}
+
+void GELVA2D_POLYGON::DRAWSTEPPED(float R, float G, float B, float A, float TSIZE, bool DEBUG) {
+  // The step issues no GL call, so the calls are DRAW's, in DRAW's order.
+  LIGHTINGOFF();
+  if (GELVA2D_EANABLEMOUSESPRING) BODY.ADDMOUSESPRING();
+  DrawPicture(BODY, R, G, B, A, TSIZE, DEBUG);
+}
+
+void GELVA2D_POLYGON::DRAWSTILL(float R, float G, float B, float A, float TSIZE, bool DEBUG) const {
+  LIGHTINGOFF();
+  DrawPicture(BODY, R, G, B, A, TSIZE, DEBUG);
 }

@@ -18,6 +18,7 @@ void ResetFrameworkState() {
   SHOWMENUBAR = false;
   CREATEMENUBAR = CREATEMOUSEMENU = nullptr;
   GETINPUTCOMMAND = nullptr;
+  GETKEYDOWN = nullptr;
   SHOWSTATUSBAR = false;
   HSTATUS = AWND = nullptr;
   FILENAME = {};

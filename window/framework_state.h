@@ -33,6 +33,10 @@ extern bool SHOWMENUBAR;
 extern CRVPROCEDURE CREATEMENUBAR;
 extern CRVPROCEDURE CREATEMOUSEMENU;
 extern CRVINPUTCOMMAND GETINPUTCOMMAND;
+// Called with every key-down message after the key's state is recorded (Escape excepted, which
+// ends the program first); the application's per-key hook, or null for none. Bit 30 of the
+// message's LPARAM is set when the key was already down (a held key repeating).
+extern CRVINPUTCOMMAND GETKEYDOWN;
 extern bool SHOWSTATUSBAR;
 extern HWND HSTATUS;
 extern HWND AWND;

@@ -86,6 +86,7 @@ LRESULT GLWNDPROC(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
       }
       SETKEY[static_cast<int>(wparam)] = KEY_DOWN_VALUE;
+      if (GETKEYDOWN != nullptr) GETKEYDOWN(window, message, wparam, lparam);
       break;
     case WM_KEYUP:
       SETKEY[static_cast<int>(wparam)] = 0;

@@ -33,14 +33,15 @@ TEST_P(DemoScenarioRun, CollisionTestsAgreeWithThePlainLoopAtEveryFrame) {
   const std::vector<DragPath> drags = DragsOf(scenario);
   ASSERT_EQ(drags.empty(), *scenario.drag == '\0');
   InstallScriptedMouse();
-  GELVA2D_POLYGON scene[demo_scene::BODY_COUNT];
-  std::memset(static_cast<void*>(&scene), 0, sizeof scene);
-  demo_scene::Build(scene);
+  Scene demo;
+  BuildScene(demo, DemoSceneDescription());
+  const std::span<GELVA2D_POLYGON> scene = demo.bodies();
+  const int count = static_cast<int>(scene.size());
 
   int hits = 0, misses = 0, failures = 0;
   for (long long frame = 1; frame <= SCENARIO_FRAMES && failures < 5; ++frame) {
-    for (int first = 0; first < demo_scene::BODY_COUNT; ++first) {
-      for (int second = 0; second < demo_scene::BODY_COUNT; ++second) {
+    for (int first = 0; first < count; ++first) {
+      for (int second = 0; second < count; ++second) {
         if (first == second) continue;
         for (int mode : {GELVA2D_QUAD, GELVA2D_VERTICAL_LINS, GELVA2D_HORIZONTAL_LINS}) {
           // Each test starts from the record the previous one left, as in a running frame.
@@ -59,7 +60,7 @@ TEST_P(DemoScenarioRun, CollisionTestsAgreeWithThePlainLoopAtEveryFrame) {
         }
       }
     }
-    StepFrameWithScriptedMouse(scene, drags, frame);
+    StepFrameWithScriptedMouse(demo, drags, frame);
   }
   // The run has both: bodies apart and bodies in contact.
   EXPECT_GT(hits, 0);

@@ -15,8 +15,6 @@
 
 namespace {
 
-using Scene = GELVA2D_POLYGON[demo_scene::BODY_COUNT];
-
 DragPath Path(const char* text) {
   DragPath path;
   EXPECT_EQ(ParseDragPath(text, path), "");
@@ -30,8 +28,9 @@ bool SameBody(const GELVA2D_BODY& a, const GELVA2D_BODY& b) {
 // Bodies 0 and 1 touch when either one's collision test against the other hits, as the frame
 // tests them.
 bool FirstTwoTouch(const Scene& scene) {
-  return GELVA2D_CHECKCOLLISION(scene[0].BODY, scene[1].BODY, GELVA2D_HORIZONTAL_LINS) ||
-         GELVA2D_CHECKCOLLISION(scene[1].BODY, scene[0].BODY, GELVA2D_HORIZONTAL_LINS);
+  const GELVA2D_POLYGON* bodies = scene.storage.get();
+  return GELVA2D_CHECKCOLLISION(bodies[0].BODY, bodies[1].BODY, GELVA2D_HORIZONTAL_LINS) ||
+         GELVA2D_CHECKCOLLISION(bodies[1].BODY, bodies[0].BODY, GELVA2D_HORIZONTAL_LINS);
 }
 
 double DistanceOfCentreTo(const GELVA2D_BODY& body, float x, float y) {
@@ -48,20 +47,25 @@ class ScriptedDrag : public ::testing::Test {
  protected:
   void SetUp() override {
     InstallScriptedMouse();
-    std::memset(static_cast<void*>(&baseline), 0, sizeof baseline);
-    std::memset(static_cast<void*>(&dragged), 0, sizeof dragged);
-    demo_scene::Build(baseline);
-    demo_scene::Build(dragged);
+    BuildScene(baseline, DemoSceneDescription());
+    BuildScene(dragged, DemoSceneDescription());
   }
   void TearDown() override { LEFTMOUSEDOWN = false; }
 
   // The same world run without and with the drag.
   Scene baseline;
   Scene dragged;
+  GELVA2D_POLYGON* base = nullptr;  // set by each test: the bodies of baseline and dragged
+  GELVA2D_POLYGON* drag = nullptr;
+  void Bodies() {
+    base = baseline.storage.get();
+    drag = dragged.storage.get();
+  }
 };
 
 TEST_F(ScriptedDrag, PullsTheFirstBodyAndLeavesTheOthersAloneUntilTheyAreHit) {
   // Up and to the left, away from the other two bodies.
+  Bodies();
   const std::vector<DragPath> drags = {Path("50:-4,3;300:-9,6")};
   const std::vector<DragPath> none;
   long long first_touch = 0;
@@ -71,57 +75,59 @@ TEST_F(ScriptedDrag, PullsTheFirstBodyAndLeavesTheOthersAloneUntilTheyAreHit) {
     StepFrameWithScriptedMouse(baseline, none, frame);
     StepFrameWithScriptedMouse(dragged, drags, frame);
     if (first_touch == 0) {
-      ASSERT_TRUE(SameBody(dragged[1].BODY, baseline[1].BODY)) << frame;
+      ASSERT_TRUE(SameBody(drag[1].BODY, base[1].BODY)) << frame;
     }
-    ASSERT_TRUE(SameBody(dragged[2].BODY, baseline[2].BODY)) << frame;
+    ASSERT_TRUE(SameBody(drag[2].BODY, base[2].BODY)) << frame;
   }
   EXPECT_EQ(first_touch, 0) << "this path was chosen to keep the first body clear";
-  EXPECT_FALSE(SameBody(dragged[0].BODY, baseline[0].BODY));
-  EXPECT_LT(DistanceOfCentreTo(dragged[0].BODY, -9, 6) + 1.0,
-            DistanceOfCentreTo(baseline[0].BODY, -9, 6));
+  EXPECT_FALSE(SameBody(drag[0].BODY, base[0].BODY));
+  EXPECT_LT(DistanceOfCentreTo(drag[0].BODY, -9, 6) + 1.0, DistanceOfCentreTo(base[0].BODY, -9, 6));
 }
 
 TEST_F(ScriptedDrag, FirstHeldFrameStillPullsTowardsTheOldAnchor) {
+  Bodies();
   const std::vector<DragPath> drags = {Path("120:5,5;130:5,5")};
   for (long long frame = 1; frame < 120; ++frame) StepFrameWithScriptedMouse(dragged, drags, frame);
-  ASSERT_TRUE(dragged[0].BODY.ENABLEMOUSESPRING);
-  ASSERT_EQ(dragged[0].BODY.MOUSE.X, 0.0f);
+  ASSERT_TRUE(drag[0].BODY.ENABLEMOUSESPRING);
+  ASSERT_EQ(drag[0].BODY.MOUSE.X, 0.0f);
 
   // What frame 120 must do to the first body: the collisions, one step with the button held
   // and the anchor still at the origin, then the anchor moved to the waypoint.
-  Scene expected;
-  std::memcpy(static_cast<void*>(&expected), &dragged, sizeof expected);
-  GELVA2D_UPDATE(demo_scene::TIME_STEP);
+  GELVA2D_POLYGON expected[3];
+  std::memcpy(static_cast<void*>(&expected), drag, sizeof expected);
+  const float time_step = DemoSceneDescription().world.time_step;
+  GELVA2D_UPDATE(time_step);
   GELVA2D_ADDCOLLISION(expected[0], expected[1], GELVA2D_HORIZONTAL_LINS);
   GELVA2D_ADDCOLLISION(expected[0], expected[2], GELVA2D_HORIZONTAL_LINS);
   LEFTMOUSEDOWN = true;
-  expected[0].BODY.UPDATE(demo_scene::TIME_STEP, false);
+  expected[0].BODY.UPDATE(time_step, false);
 
   StepFrameWithScriptedMouse(dragged, drags, 120);
-  const int k = dragged[0].BODY.CLOSEPOINT;
-  EXPECT_EQ(dragged[0].BODY.POINTS[k].VEL.X, expected[0].BODY.POINTS[k].VEL.X);
-  EXPECT_EQ(dragged[0].BODY.POINTS[k].VEL.Y, expected[0].BODY.POINTS[k].VEL.Y);
-  EXPECT_EQ(dragged[0].BODY.MOUSE.X, 5.0f);
-  EXPECT_EQ(dragged[0].BODY.MOUSE.Y, 5.0f);
+  const int k = drag[0].BODY.CLOSEPOINT;
+  EXPECT_EQ(drag[0].BODY.POINTS[k].VEL.X, expected[0].BODY.POINTS[k].VEL.X);
+  EXPECT_EQ(drag[0].BODY.POINTS[k].VEL.Y, expected[0].BODY.POINTS[k].VEL.Y);
+  EXPECT_EQ(drag[0].BODY.MOUSE.X, 5.0f);
+  EXPECT_EQ(drag[0].BODY.MOUSE.Y, 5.0f);
 }
 
 TEST_F(ScriptedDrag, PushingTheFirstBodyIntoTheSecondFiresTheCollisionResponse) {
   // Across to the second body while it is still falling.
+  Bodies();
   const std::vector<DragPath> drags = {Path("50:-4,3;400:4,3")};
   const std::vector<DragPath> none;
   long long touch_dragged = 0, touch_baseline = 0, second_differs = 0;
   for (long long frame = 1; frame <= 450 && second_differs == 0; ++frame) {
     if (touch_dragged == 0 && FirstTwoTouch(dragged)) touch_dragged = frame;
     if (touch_baseline == 0 && FirstTwoTouch(baseline)) touch_baseline = frame;
-    const GELVA2D_BODY before = dragged[1].BODY;
+    const GELVA2D_BODY before = drag[1].BODY;
     StepFrameWithScriptedMouse(baseline, none, frame);
     StepFrameWithScriptedMouse(dragged, drags, frame);
-    if (!SameBody(dragged[1].BODY, baseline[1].BODY)) {
+    if (!SameBody(drag[1].BODY, base[1].BODY)) {
       second_differs = frame;
       // The response rewrote the second body's velocities away from the first body.
-      EXPECT_NE(std::memcmp(&dragged[1].BODY.GRAVITYPOINT, &before.GRAVITYPOINT,
-                            sizeof before.GRAVITYPOINT),
-                0);
+      EXPECT_NE(
+          std::memcmp(&drag[1].BODY.GRAVITYPOINT, &before.GRAVITYPOINT, sizeof before.GRAVITYPOINT),
+          0);
     }
   }
   ASSERT_NE(touch_dragged, 0) << "the drag never brought the bodies together";

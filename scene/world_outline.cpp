@@ -1,9 +1,10 @@
+// The world's outline: one quadrilateral drawn through the framework's edge helper.
 #include <GL/gl.h>
 
-#include "demo/demo.h"
 #include "geometry/face_normal.h"
 #include "render/gl_state.h"
 #include "render/primitives.h"
+#include "scene/scene_draw.h"
 
 void QUAD(float X1, float Y1, float Z1, float X2, float Y2, float Z2, float X3, float Y3, float Z3,
           float X4, float Y4, float Z4) {

@@ -1,0 +1,86 @@
+#include "demo/demo_options.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "demo/demo.h"
+#include "scene/scene_file.h"
+
+const char* const DEMO_USAGE =
+    "Usage: gelva2d-demo [--scene FILE] [--windowed | --fullscreen] [--realtime]\n"
+    "\n"
+    "Soft bodies in a box: rings of mass points joined by damped springs and blown up by gas\n"
+    "pressure fall, bounce off the walls and push each other away. Without --scene it is the\n"
+    "demo's world of three bodies; a scene file (TOML) gives a world of your own.\n"
+    "\n"
+    "Options:\n"
+    "  --scene FILE   run the world of the scene file FILE (the installed ones are in\n"
+    "                 share/gelva2d/scenes); a bad file is reported as FILE:LINE:COLUMN:\n"
+    "                 message and the demo does not start\n"
+    "  --windowed     an 800 x 600 window, without asking\n"
+    "  --fullscreen   the whole screen, without asking\n"
+    "                 (with neither, the demo asks \"Settare lo schermo intero?\")\n"
+    "  --realtime     start with real-time pacing on (see T below)\n"
+    "  --help         show this text\n"
+    "\n"
+    "Keys:\n"
+    "  left button    held and dragged: pulls the scene's dragged body towards the pointer\n"
+    "  P or Space     pause and resume; while paused the bodies hold still\n"
+    "  N              one step while paused\n"
+    "  R              read the scene file again and start it anew (a file that no longer\n"
+    "                 loads leaves the running scene as it is and prints the error)\n"
+    "  T              real-time pacing on and off: frames start one time step apart (90 a\n"
+    "                 second for 0.01111 s), so the world moves at its real speed; off, frames\n"
+    "                 run as fast as they can be drawn\n"
+    "  Escape         quit\n"
+    "\n"
+    "Exit status: 0 after Escape or closing the window, 2 bad arguments or a bad scene file.\n";
+
+std::string ParseDemoOptions(int argc, const char* const* argv, DemoOptions& options) {
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+      options.help = true;
+      return "";
+    }
+    if (std::strcmp(arg, "--windowed") == 0 || std::strcmp(arg, "--fullscreen") == 0) {
+      if (options.screen != ScreenChoice::Ask)
+        return "--windowed and --fullscreen go alone: give one of them once";
+      options.screen = arg[2] == 'w' ? ScreenChoice::Windowed : ScreenChoice::FullScreen;
+      continue;
+    }
+    if (std::strcmp(arg, "--realtime") == 0) {
+      options.realtime = true;
+      continue;
+    }
+    if (std::strcmp(arg, "--scene") == 0) {
+      if (i + 1 >= argc || *argv[i + 1] == '\0') return "--scene needs a file name";
+      if (!options.scene_file.empty()) return "--scene is given twice";
+      options.scene_file = argv[++i];
+      continue;
+    }
+    return std::string("unknown argument '") + arg + "'";
+  }
+  return "";
+}
+
+std::optional<int> TakeDemoOptions(int argc, const char* const* argv, DemoOptions& options) {
+  const std::string error = ParseDemoOptions(argc, argv, options);
+  if (!error.empty()) {
+    std::fprintf(stderr, "gelva2d-demo: %s\n%s", error.c_str(), DEMO_USAGE);
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(DEMO_USAGE, stdout);
+    return 0;
+  }
+  if (!options.scene_file.empty()) {
+    SceneFileError scene_error;
+    if (!LoadSceneFile(options.scene_file, SCENEDESCRIPTION, scene_error)) {
+      std::fprintf(stderr, "%s\n", FormatSceneFileError(scene_error).c_str());
+      return 2;
+    }
+    SCENEFILE = options.scene_file.c_str();
+  }
+  return std::nullopt;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The demo's testbed controls: pause, single steps, reloading the scene file, real-time pacing.
+//
+//   P or Space  pause and resume: the bodies are drawn and hold still; the title says "(paused)"
+//   N           one frame's step while paused
+//   R           read the scene file again and start it anew (a file that no longer loads leaves
+//               the running scene as it is, with the error on standard error)
+//   T           real-time pacing on and off: frames start one time step apart, sleeping between
+//
+// Keys arrive through the framework's key-down hook between frames and take effect in the frame
+// procedure, so that the input state is still written only between frames.
+
+#include <cstdint>
+
+#include "window/platform/types.h"
+
+// What the controls need of the platform, installed by the program that has one (the demo's
+// main); the frame code is shared with programs without windows, where these stay null.
+struct TestbedPlatform {
+  void (*show_title)(const char* title) = nullptr;  // the window's title
+  std::int64_t (*microseconds_now)() = nullptr;     // a monotonic clock
+  void (*sleep_milliseconds)(DWORD milliseconds) = nullptr;
+};
+
+struct TestbedState {
+  bool paused = false;
+  bool realtime = false;
+  // Presses not yet taken by the frame procedure.
+  int pause_presses = 0;
+  int step_presses = 0;
+  int reload_presses = 0;
+  int realtime_presses = 0;
+  int steps_due = 0;  // single steps asked for while paused, taken one a frame
+  // Pacing: when the next frame may start, in microseconds; 0 to start afresh.
+  std::int64_t next_frame_start = 0;
+  TestbedPlatform platform;
+};
+extern TestbedState TESTBED;
+
+// The key-down hook the demo installs (GETKEYDOWN): counts the testbed keys' presses. A held key
+// repeats only the single step.
+std::int32_t TestbedKeyDown(HWND window, UINT message, WPARAM key, LPARAM flags);
+
+// In OPENGL_KEYBOARD: applies the presses counted since the last frame.
+void ApplyTestbedKeys();
+
+// In OPENGL_DRAW2D: whether this frame steps the world (always, unless paused without a single
+// step due).
+bool TakeFrameStep();
+
+// At the start of OPENGL_DRAW: with real-time pacing on (and a clock installed), waits until one
+// time step of the running scene has passed since the previous frame started; a frame that is
+// late by more than a step starts the count afresh instead of hurrying to catch up.
+void PaceFrame();

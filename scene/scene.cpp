@@ -1,0 +1,55 @@
+#include "scene/scene.h"
+
+#include <cstring>
+
+#include "softbody/collision.h"
+
+void BuildScene(Scene& scene, const SceneDescription& description) {
+  // Copied first: DESCRIPTION may be the scene's own.
+  SceneDescription built = description;
+  const std::int64_t count = static_cast<std::int64_t>(built.bodies.size());
+  if (count > scene.capacity) {
+    scene.storage = std::make_unique<GELVA2D_POLYGON[]>(static_cast<std::size_t>(count));
+    scene.capacity = count;
+  }
+  // Every build starts from zero-filled records, as a program's global bodies do.
+  if (scene.capacity > 0)
+    std::memset(static_cast<void*>(scene.storage.get()), 0,
+                sizeof(GELVA2D_POLYGON) * static_cast<std::size_t>(scene.capacity));
+  scene.description = std::move(built);
+  scene.frame = 0;
+  scene.dragged = -1;
+
+  const SceneWorld& w = scene.description.world;
+  // The world first: each body copies it when it is built.
+  GELVA2D_IINITWORLD(w.min_x, w.min_y, w.max_x, w.max_y, w.gravity);
+  for (std::int64_t i = 0; i < count; ++i) {
+    const SceneBody& b = scene.description.bodies[static_cast<std::size_t>(i)];
+    scene.storage[i].SETPOLYGON(b.x, b.y, b.radius, b.mass, b.pressure, b.points);
+    if (b.drag) scene.dragged = i;
+  }
+}
+
+void RunMouseSpringHook(GELVA2D_POLYGON& polygon, std::int64_t /*body*/, void* /*context*/) {
+  if (GELVA2D_EANABLEMOUSESPRING) polygon.BODY.ADDMOUSESPRING();
+}
+
+void StepScene(Scene& scene, SceneBodyHook hook, void* context) {
+  const std::span<GELVA2D_POLYGON> bodies = scene.bodies();
+  const std::int64_t count = static_cast<std::int64_t>(bodies.size());
+  const std::int32_t mode = scene.description.world.collision_mode;
+
+  GELVA2D_UPDATE(scene.description.world.time_step);
+  // Collisions are resolved on the positions of the previous frame, before any body steps.
+  for (std::int64_t i = 0; i < count; ++i) {
+    for (std::int64_t j = i + 1; j < count; ++j) GELVA2D_ADDCOLLISION(bodies[i], bodies[j], mode);
+  }
+  for (std::int64_t i = 0; i < count; ++i) {
+    const bool dragged = i == scene.dragged;
+    if (dragged) GELVA2D_MOUSESPRINGON();
+    bodies[i].BODY.UPDATE(GELVA2D_DELTA, GELVA2D_EANABLEALLAIR);
+    if (hook != nullptr) hook(bodies[i], i, context);
+    if (dragged) GELVA2D_MOUSESPRINGOFF();
+  }
+  ++scene.frame;
+}

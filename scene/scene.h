@@ -1,0 +1,49 @@
+#pragma once
+// A scene built and stepped: the soft-body world of a SceneDescription, its bodies in storage the
+// scene owns, and one frame of the simulation, the same for every program.
+//
+// The soft-body module keeps its world settings in globals, so one scene runs at a time: building
+// a scene sets the world for every scene of the process.
+//
+// One frame, in this order: GELVA2D_UPDATE(time step); GELVA2D_ADDCOLLISION(i, j, mode) for every
+// pair i < j, ascending in i, then j; then each body in turn: the mouse-spring switch on if it is
+// the dragged body, its step (UPDATE), the caller's per-body hook (where the drawing programs draw
+// it and the dragged body's mouse spring re-anchors), the switch off again.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "scene/scene_description.h"
+#include "softbody/body.h"
+
+struct Scene {
+  SceneDescription description;  // what was built, kept for drawing and for building anew
+  std::unique_ptr<GELVA2D_POLYGON[]> storage;
+  std::int64_t capacity = 0;  // bodies the storage holds
+  std::int64_t dragged = -1;  // the body the mouse drags, or -1
+  long long frame = 0;        // frames stepped since the scene was built
+
+  std::span<GELVA2D_POLYGON> bodies() {
+    return {storage.get(), static_cast<std::size_t>(description.bodies.size())};
+  }
+  std::span<const GELVA2D_POLYGON> bodies() const {
+    return {storage.get(), static_cast<std::size_t>(description.bodies.size())};
+  }
+};
+
+// Builds DESCRIPTION into SCENE: the storage zero-filled (made larger first when needed), then
+// GELVA2D_IINITWORLD with its corners and gravity and each body's SETPOLYGON in order. The
+// description must be sound (CheckSceneDescription); a scene file's always is.
+void BuildScene(Scene& scene, const SceneDescription& description);
+
+// Called for each body right after its step, with the mouse-spring switch on for the dragged
+// body. BODY is the body's number.
+using SceneBodyHook = void (*)(GELVA2D_POLYGON& polygon, std::int64_t body, void* context);
+
+// The hook of programs that do not draw: the dragged body's mouse spring re-anchors, through
+// whatever un-projection the program installed (see scene/scene_mouse.h).
+void RunMouseSpringHook(GELVA2D_POLYGON& polygon, std::int64_t body, void* context);
+
+// One frame of SCENE, calling HOOK (if any) after each body's step.
+void StepScene(Scene& scene, SceneBodyHook hook = &RunMouseSpringHook, void* context = nullptr);

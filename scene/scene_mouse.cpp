@@ -1,0 +1,24 @@
+#include "scene/scene_mouse.h"
+
+#include "softbody/mouse_spring.h"
+#include "window/framework_state.h"
+
+namespace {
+
+TGLVECTOR scene_mouse_position{};
+
+// The scene is two-dimensional: the depth only ever changes Z, which the spring ignores.
+TGLVECTOR SceneMouseInWorld(float /*DEPTH*/) {
+  return scene_mouse_position;
+}
+
+}  // namespace
+
+void InstallSceneMouse() {
+  MOUSESPRINGUNPROJECT = &SceneMouseInWorld;
+}
+
+void SetSceneMouse(bool button_down, float x, float y) {
+  LEFTMOUSEDOWN = button_down;
+  scene_mouse_position = {x, y, 0.0f};
+}
