@@ -48,13 +48,15 @@ bench: build
 demo: build
 	bash scripts/run-demo.sh $(BUILD)
 
-# Runs each fuzzer (the DIB reader with the region scan, the cursor-file reader) for FUZZ_SECONDS;
+# Runs each fuzzer (the DIB reader with the region scan, the cursor-file reader, the scene-file
+# reader) for FUZZ_SECONDS;
 # what each learns is kept in $(BUILD)/fuzz/long-<name>/corpus for the next run. FUZZERS picks
 # some of them: `make fuzz FUZZERS=cursor_file`.
 FUZZ_SECONDS ?= 600
-FUZZERS ?= dib_region cursor_file
+FUZZERS ?= dib_region cursor_file scene_file
 FUZZ_SEEDS_dib_region := $(BUILD)/bmp_corpus
 FUZZ_SEEDS_cursor_file := $(BUILD)/cursor_corpus
+FUZZ_SEEDS_scene_file := scenes
 fuzz: build
 	$(foreach f,$(FUZZERS),bash scripts/run-fuzzer.sh $(BUILD)/fuzz/$(f)_fuzzer $(FUZZ_SEEDS_$(f)) \
 	  $(BUILD)/fuzz/long-$(f) -max_total_time=$(FUZZ_SECONDS) && ) true

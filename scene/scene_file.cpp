@@ -398,6 +398,82 @@ std::optional<Refusal> ReadScene(const toml::table& root, SceneDescription& scen
   return std::nullopt;
 }
 
+// The first character beyond ASCII outside a comment. Such text is refused here, before toml++
+// sees it: its whitespace test on most such characters reaches a point its authors marked
+// unreachable (undefined behaviour), and it looks ahead through the characters after the start of
+// a value whether or not they end up in a string. Comments may hold any character; the strings of
+// a sound scene file ("#RRGGBB", the collision names, quoted keys) are all ASCII. Strings are
+// followed only so that a '#' inside one starts no comment. Columns count characters, as toml++
+// counts them.
+std::optional<Refusal> CharacterOutsideComments(std::string_view text) {
+  enum class In { Code, Comment, Basic, Literal, MultiBasic, MultiLiteral };
+  In in = In::Code;
+  toml::source_index line = 1, column = 1;
+  auto starts = [&](std::size_t i, const char* what) { return text.substr(i, 3) == what; };
+  // A byte-order mark at the start is no character of the text.
+  const std::size_t first = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  for (std::size_t i = first; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const toml::source_position here{line, column};
+    if (c == '\n') {
+      ++line;
+      column = 1;
+    } else if ((c & 0xC0) != 0x80) {
+      ++column;  // continuation bytes belong to the character before them
+    }
+    std::size_t skip = 0;  // bytes of a closing or opening mark after this one
+    if (c >= 0x80 && in != In::Comment) {
+      std::size_t length = 1;
+      while (i + length < text.size() && length < 4 &&
+             (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80)
+        ++length;
+      return Refusal{here, "the character '" + std::string(text.substr(i, length)) +
+                               "' may stand only in a comment"};
+    }
+    switch (in) {
+      case In::Code:
+        if (c == '#') in = In::Comment;
+        if (c == '"') in = starts(i, "\"\"\"") ? (skip = 2, In::MultiBasic) : In::Basic;
+        if (c == '\'') in = starts(i, "'''") ? (skip = 2, In::MultiLiteral) : In::Literal;
+        break;
+      case In::Comment:
+        if (c == '\n') in = In::Code;
+        break;
+      case In::Basic:
+        if (c == '\\' && i + 1 < text.size() && text[i + 1] != '\n') skip = 1;
+        if (c == '"' || c == '\n') in = In::Code;
+        break;
+      case In::Literal:
+        if (c == '\'' || c == '\n') in = In::Code;
+        break;
+      case In::MultiBasic:
+      case In::MultiLiteral: {
+        const char quote = in == In::MultiBasic ? '"' : '\'';
+        if (in == In::MultiBasic && c == '\\' && i + 1 < text.size() && text[i + 1] != '\n')
+          skip = 1;
+        else if (c == quote && text.substr(i, 3) == std::string(3, quote)) {
+          // Up to two more quotes still belong to the string.
+          skip = 2;
+          while (skip < 4 && i + skip + 1 < text.size() && text[i + skip + 1] == quote) ++skip;
+          in = In::Code;
+        }
+        break;
+      }
+    }
+    // Marks are ASCII: skipping them moves the column along one a byte.
+    for (std::size_t k = 0; k < skip && i + 1 < text.size(); ++k) {
+      ++i;
+      if (text[i] == '\n') {
+        ++line;
+        column = 1;
+      } else {
+        ++column;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string FormatSceneFileError(const SceneFileError& error) {
@@ -411,11 +487,14 @@ bool ParseSceneText(std::string_view text, const std::string& name, SceneDescrip
   error = SceneFileError{name, 0, 0, ""};
   SceneDescription scene;
   std::optional<Refusal> refusal;
-  try {
-    const toml::table root = toml::parse(text, name);
-    refusal = ReadScene(root, scene);
-  } catch (const toml::parse_error& e) {
-    refusal = Refusal{e.source().begin, std::string(e.description())};
+  refusal = CharacterOutsideComments(text);
+  if (!refusal) {
+    try {
+      const toml::table root = toml::parse(text, name);
+      refusal = ReadScene(root, scene);
+    } catch (const toml::parse_error& e) {
+      refusal = Refusal{e.source().begin, std::string(e.description())};
+    }
   }
   if (refusal) {
     // A place at the very start of an empty text is still a place: line 1, column 1.

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds one of the libFuzzer targets of tests/fuzz with clang, AddressSanitizer and UBSan:
 #   scripts/build-fuzzer.sh NAME OUTPUT_FILE
-# NAME is dib_region (the DIB reader and the bitmap-to-region scan) or cursor_file (the
-# cursor-file reader).
+# NAME is dib_region (the DIB reader and the bitmap-to-region scan), cursor_file (the
+# cursor-file reader) or scene_file (the scene-file reader, with toml++ compiled in so that the
+# fuzzer sees inside the parser too).
 set -euo pipefail
 name=${1:?fuzzer name} out=${2:?output file}
+defines=()
 root=$(cd "$(dirname "$0")/.." && pwd)
 case $name in
   dib_region)
@@ -18,6 +20,13 @@ case $name in
     sources=(window/platform/cursor_file.cpp window/platform/dib_reader.cpp)
     packages=(libpng)
     ;;
+  scene_file)
+    sources=(scene/scene_file.cpp scene/scene_description.cpp support/fatal.cpp)
+    packages=()
+    # As the shipped library is built: without toml++'s debug assertions, one of which stops at
+    # a key starting with a character such as '&', which the parser then refuses as it should.
+    defines=(-DTOML_HEADER_ONLY=1 -DNDEBUG)
+    ;;
   *)
     echo "build-fuzzer: no fuzzer named $name" >&2
     exit 2
@@ -26,6 +35,6 @@ esac
 mkdir -p "$(dirname "$out")"
 launcher=$(command -v ccache || true)
 $launcher clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-  -Wall -Wextra -Werror -I"$root" $(pkg-config --cflags "${packages[@]}") \
+  -Wall -Wextra -Werror -I"$root" "${defines[@]}" ${packages[@]:+$(pkg-config --cflags "${packages[@]}")} \
   "$root/tests/fuzz/${name}_fuzzer.cpp" "${sources[@]/#/$root/}" \
-  $(pkg-config --libs "${packages[@]}") -o "$out"
+  ${packages[@]:+$(pkg-config --libs "${packages[@]}")} -o "$out"

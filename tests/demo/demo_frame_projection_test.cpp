@@ -8,9 +8,9 @@
 #include <string>
 
 #include "demo/demo.h"
-#include "tests/render/fake_system_metrics.h"
 #include "render/picking.h"
 #include "softbody/mouse_spring.h"
+#include "tests/render/fake_system_metrics.h"
 #include "tests/render/gl_fixture.h"
 #include "window/framework_state.h"
 

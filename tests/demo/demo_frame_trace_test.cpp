@@ -1,7 +1,8 @@
 // Every GL call of the demo's first frames, traced through the recording GL and summed up in one
 // digest: the building of the world, then frames with the body left alone and dragged around the
 // box. A change anywhere in the scene, the stepping or the drawing that alters a single call or
-// argument changes the digest.
+// argument changes the digest. The demo's own world and the shipped scene file of it give the
+// same digest.
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -11,9 +12,11 @@
 
 #include "demo/demo.h"
 #include "render/picking.h"
+#include "scene/scene_file.h"
 #include "softbody/mouse_spring.h"
 #include "tests/render/fake_system_metrics.h"
 #include "tests/render/gl_fixture.h"
+#include "tests/support/case_name.h"
 #include "window/framework_state.h"
 
 namespace {
@@ -38,18 +41,29 @@ struct TraceDigest {
   }
 };
 
-class DemoFrameTrace : public RecordingGlTest {
+struct TraceCase {
+  const char* name;
+  const char* scene_file;  // null: the demo's own world
+};
+
+class DemoFrameTrace : public RecordingGlTest, public ::testing::WithParamInterface<TraceCase> {
  protected:
   void TearDown() override {
     LEFTMOUSEDOWN = false;
     MOUSESPRINGUNPROJECT = nullptr;
+    SCENEDESCRIPTION = DemoSceneDescription();
     RecordingGlTest::TearDown();
   }
 };
 
 constexpr int FRAMES = 400;
 
-TEST_F(DemoFrameTrace, FramesIssueTheRecordedCalls) {
+TEST_P(DemoFrameTrace, FramesIssueTheRecordedCalls) {
+  if (GetParam().scene_file != nullptr) {
+    SceneFileError error;
+    ASSERT_TRUE(LoadSceneFile(GetParam().scene_file, SCENEDESCRIPTION, error))
+        << FormatSceneFileError(error);
+  }
   WIDTH = 800;
   HEIGHT = 600;
   FULLSCREEN = false;
@@ -75,5 +89,11 @@ TEST_F(DemoFrameTrace, FramesIssueTheRecordedCalls) {
   EXPECT_EQ(frames_with_drag_line, 201);
   EXPECT_EQ(digest.value, 0x14a0bebd60430c54ull) << std::hex << digest.value;
 }
+
+INSTANTIATE_TEST_SUITE_P(Scenes, DemoFrameTrace,
+                         ::testing::Values(TraceCase{"DemosOwnWorld", nullptr},
+                                           TraceCase{"DemoSceneFile",
+                                                     GELVA2D_SCENES_DIR "/demo.toml"}),
+                         CaseName());
 
 }  // namespace

@@ -40,7 +40,8 @@ double SoakSeconds() {
   char* end = nullptr;
   const long seconds = std::strtol(text, &end, 10);
   if (*end != '\0' || seconds < 20) {
-    ADD_FAILURE() << "GELVA2D_SOAK_SECONDS must be a whole number of seconds, at least 20: " << text;
+    ADD_FAILURE() << "GELVA2D_SOAK_SECONDS must be a whole number of seconds, at least 20: "
+                  << text;
     return 60.0;
   }
   return static_cast<double>(seconds);
@@ -144,9 +145,10 @@ TEST(DemoSoak, RandomInputStaysCleanAndFlat) {
   EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
 
   std::printf("resident memory/title frame rate: %s\n", rss_series.c_str());
-  std::printf("%.0f s: %ld inputs sent, about %.0f frames drawn; %ld kB at 10 s, at most %ld kB "
-              "from then to the end\n",
-              soak_seconds, inputs_sent, frames_estimate, rss_at_10s, rss_peak_after_10s);
+  std::printf(
+      "%.0f s: %ld inputs sent, about %.0f frames drawn; %ld kB at 10 s, at most %ld kB "
+      "from then to the end\n",
+      soak_seconds, inputs_sent, frames_estimate, rss_at_10s, rss_peak_after_10s);
   RecordProperty("inputs_sent", std::to_string(inputs_sent));
   RecordProperty("frames_drawn_estimate", std::to_string(static_cast<long>(frames_estimate)));
   RecordProperty("rss_kb_at_10s", std::to_string(rss_at_10s));

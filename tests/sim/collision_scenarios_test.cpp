@@ -69,16 +69,19 @@ TEST_P(DemoScenarioRun, CollisionTestsAgreeWithThePlainLoopAtEveryFrame) {
 
 TEST_P(DemoScenarioRun, ProgramPrintsWhatThePlainLoopPrinted) {
   const DemoScenario& scenario = GetParam();
-  const std::string csv = ::testing::TempDir() + "gelva2d-sim-" + scenario.name + ".csv";
-  std::string command = std::string(GELVA2D_SIM_BINARY) + " --frames " +
-                        std::to_string(SCENARIO_FRAMES) + " --every 1";
-  if (*scenario.drag != '\0') command += std::string(" --drag '") + scenario.drag + "'";
-  const CommandResult run = RunCommand(command + " > " + csv);
-  ASSERT_EQ(run.exit_code, 0) << run.output;
-  const CommandResult digest = RunCommand("sha256sum < " + csv);
-  std::remove(csv.c_str());
-  ASSERT_EQ(digest.exit_code, 0) << digest.output;
-  EXPECT_EQ(digest.output.substr(0, 64), scenario.output_sha256) << command;
+  // The demo's own world, and the shipped scene file of it.
+  for (const std::string scene : {"", " --scene " GELVA2D_SCENES_DIR "/demo.toml"}) {
+    const std::string csv = ::testing::TempDir() + "gelva2d-sim-" + scenario.name + ".csv";
+    std::string command = std::string(GELVA2D_SIM_BINARY) + " --frames " +
+                          std::to_string(SCENARIO_FRAMES) + " --every 1" + scene;
+    if (*scenario.drag != '\0') command += std::string(" --drag '") + scenario.drag + "'";
+    const CommandResult run = RunCommand(command + " > " + csv);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const CommandResult digest = RunCommand("sha256sum < " + csv);
+    std::remove(csv.c_str());
+    ASSERT_EQ(digest.exit_code, 0) << digest.output;
+    EXPECT_EQ(digest.output.substr(0, 64), scenario.output_sha256) << command;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, DemoScenarioRun, ::testing::ValuesIn(DEMO_SCENARIOS),

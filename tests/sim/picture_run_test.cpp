@@ -271,4 +271,45 @@ TEST(PictureRun, WithoutAnEglDriverItSaysSoAndMakesNothing) {
       << run.output;
   EXPECT_TRUE(fs::is_empty(scratch.path));
 }
+// A scene's pictures: its colours, and a view moved to a world far from the origin, which the
+// demo's view would not show at all.
+TEST(PictureRun, AScenesColoursInAViewThatHoldsItsWorld) {
+  const ScratchDir scratch;
+  const std::string scene = scratch.path + "/far.toml";
+  std::ofstream(scene) << "[world]\nmin = [20.0, 20.0]\nmax = [40.0, 35.0]\ngravity = -9.81\n"
+                          "[[body]]\ncentre = [30.0, 27.0]\nradius = 1.0\nmass = 0.0\n"
+                          "pressure = 50.0\npoints = 32\ncolour = \"#FF0000\"\n"
+                          "[[body]]\ncentre = [25.0, 30.0]\nradius = 0.5\nmass = 1.0\n"
+                          "pressure = 20.0\npoints = 16\ncolour = [0.0, 0.0, 1.0]\n";
+  const CommandResult run =
+      RunSim("--frames 1 --scene " + scene + " --png " + scratch.path + " > /dev/null");
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  Picture picture;
+  std::string error;
+  ASSERT_TRUE(ReadPng(FramePath(scratch.path, 1), picture, &error)) << error;
+
+  // The world, 20 x 15 units, with a twentieth of its size to spare on each side: 22 units
+  // across 800 pixels, centred on (30, 27.5).
+  const double scale = 800 / 22.0;
+  auto pixel = [&](double x, double y) {
+    return std::pair{400 + (x - 30) * scale, 300 - (y - 27.5) * scale};
+  };
+  const ColourCentroid red = CentroidOf(picture, 0xFF0000);
+  ASSERT_GT(red.count, 500);
+  EXPECT_NEAR(red.x, pixel(30, 27).first, 4);
+  EXPECT_NEAR(red.y, pixel(30, 27).second, 4);
+  const ColourCentroid blue = CentroidOf(picture, 0x0000FF);
+  ASSERT_GT(blue.count, 50);
+  EXPECT_NEAR(blue.x, pixel(25, 30).first, 4);
+  EXPECT_NEAR(blue.y, pixel(25, 30).second, 4);
+  // The world's left and right walls are drawn where the view puts them.
+  for (double wall : {20.0, 40.0}) {
+    const int x = static_cast<int>(std::lround(pixel(wall, 27.5).first));
+    long lit = 0;
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int y = 100; y < 500; ++y) lit += picture.At(x + dx, y) != 0 ? 1 : 0;
+    EXPECT_GT(lit, 300) << "wall at x = " << wall;
+  }
+}
+
 }  // namespace

@@ -1,0 +1,226 @@
+// The demo running a shipped scene on a virtual X server, driven with real X input: every body
+// drawn in its colour where it is, the pause, step and reload keys, and a drag of the scene's
+// dragged body. And a bad scene file ending the program before anything opens.
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "scene/scene_file.h"
+#include "scene/scene_view.h"
+#include "tests/demo/demo_process.h"
+#include "tests/demo/screen_capture.h"
+#include "tests/support/run_command.h"
+#include "tests/window/virtual_x_server.h"
+#include "tests/window/x_test_input.h"
+
+namespace {
+
+constexpr const char* kTitle = "Corvane Gelva 2D demo";
+
+bool WaitUntil(double seconds, const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+void Sleep(double seconds) {
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+int IgnoreXErrors(Display*, XErrorEvent*) {
+  return 0;
+}
+
+Rgb Bytes(const SceneColour& c) {
+  return {static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
+          static_cast<int>(std::lround(c.b * 255))};
+}
+
+// A world point on the screen: the scene's view over the 800 x 600 client area at (left, top).
+struct ScreenView {
+  int left, top;
+  SceneView view;
+  double Scale() const { return 800 / (2.0 * view.zoom); }
+  double X(double x) const { return left + 400 + (x - view.centre_x) * Scale(); }
+  double Y(double y) const { return top + 300 - (y - view.centre_y) * Scale(); }
+};
+
+// Pixels that differ between two captures inside the client area.
+long Differences(const ScreenCapture& a, const ScreenCapture& b, const ScreenView& v) {
+  long count = 0;
+  for (int y = v.top; y < v.top + 600; ++y)
+    for (int x = v.left; x < v.left + 800; ++x) {
+      const Rgb p = a.At(x, y), q = b.At(x, y);
+      count += (p.r != q.r || p.g != q.g || p.b != q.b) ? 1 : 0;
+    }
+  return count;
+}
+
+class DemoScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server_ = std::make_unique<VirtualXServer>("1920x1080x24");
+    setenv("DISPLAY", server_->display().c_str(), 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    XSetErrorHandler(IgnoreXErrors);
+    scene_path_ = ::testing::TempDir() + "demo-scene-gui.toml";
+    std::filesystem::copy_file(GELVA2D_SCENES_DIR "/pile.toml", scene_path_,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  void TearDown() override { std::filesystem::remove(scene_path_); }
+
+  SceneDescription Load() {
+    SceneDescription scene;
+    SceneFileError error;
+    EXPECT_TRUE(LoadSceneFile(scene_path_, scene, error)) << FormatSceneFileError(error);
+    return scene;
+  }
+
+  // Every body of SCENE drawn in its colour around its centre, as built and not yet stepped.
+  void ExpectBodiesWhereBuilt(const SceneDescription& scene, const ScreenView& v) {
+    const ScreenCapture shot = ScreenCapture::Take();
+    int found = 0;
+    for (std::size_t i = 0; i < scene.bodies.size(); ++i) {
+      const SceneBody& body = scene.bodies[i];
+      const int r = static_cast<int>(std::ceil(body.radius * v.Scale()));
+      const int x = static_cast<int>(std::lround(v.X(body.x)));
+      const int y = static_cast<int>(std::lround(v.Y(body.y)));
+      const auto blob = shot.Find(Bytes(body.colour), 3, x - r, y - r, x + r, y + r);
+      EXPECT_GT(blob.count, 10) << "body " << i << " at (" << body.x << ", " << body.y << ")";
+      found += blob.count > 10 ? 1 : 0;
+    }
+    EXPECT_EQ(found, static_cast<int>(scene.bodies.size()));
+    if (found != static_cast<int>(scene.bodies.size()))
+      shot.SavePpm(::testing::TempDir() + "demo_scene_bodies.ppm");
+  }
+
+  std::unique_ptr<VirtualXServer> server_;
+  std::string scene_path_;
+};
+
+TEST_F(DemoScene, ColoursPauseStepReloadAndDrag) {
+  const SceneDescription scene = Load();
+  ASSERT_GE(scene.bodies.size(), 20u);
+  DemoProcess demo(GELVA2D_DEMO_BINARY, nullptr,
+                   {"--scene", scene_path_, "--windowed", "--realtime"});
+  XTestInput input;
+  // No question: --windowed answers it.
+  const Window window = input.WaitForWindowNamed(kTitle);
+  ASSERT_NE(window, static_cast<Window>(None)) << "no demo window appeared";
+  XTestInput::Geometry g{};
+  ASSERT_TRUE(WaitUntil(5, [&] {
+    g = input.RootGeometry(window);
+    return g.x == 560 && g.y == 240;
+  }));
+  const ScreenView v{g.x, g.y, ViewOfWorld(scene.world, 800, 600)};
+
+  // Falling at real speed; then paused: the bodies hold still and the title says so.
+  Sleep(0.7);
+  input.KeyTap(XK_p);
+  ASSERT_TRUE(WaitUntil(5, [&] {
+    return input.WindowName(window) == "Corvane Gelva 2D demo (paused)";
+  })) << input.WindowName(window);
+  Sleep(0.3);
+  const ScreenCapture paused = ScreenCapture::Take();
+  Sleep(1.0);
+  const ScreenCapture second_later = ScreenCapture::Take();
+  EXPECT_EQ(Differences(paused, second_later, v), 0) << "the bodies moved while paused";
+
+  // One step: the falling bodies move a little, once.
+  input.KeyTap(XK_n);
+  ScreenCapture stepped = ScreenCapture::Take();
+  EXPECT_TRUE(WaitUntil(5, [&] {
+    stepped = ScreenCapture::Take();
+    return Differences(paused, stepped, v) > 50;
+  })) << "the step key moved nothing";
+  Sleep(1.0);
+  EXPECT_EQ(Differences(stepped, ScreenCapture::Take(), v), 0) << "more than one step";
+
+  // Reloaded while paused: the scene as built, every body in its colour where the file puts it.
+  input.KeyTap(XK_r);
+  Sleep(0.5);
+  ExpectBodiesWhereBuilt(scene, v);
+
+  // Edited and reloaded: the grid's colour and the dragged body's place as the file now says.
+  std::string text;
+  {
+    std::ifstream in(scene_path_);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+  }
+  const auto replace = [&](const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+  };
+  replace("colour = \"#3080FF\"", "colour = \"#FF2020\"");
+  replace("centre = [0.0, 6.5]", "centre = [-6.0, 6.5]");
+  std::ofstream(scene_path_) << text;
+  const SceneDescription edited = Load();
+  ASSERT_EQ(edited.bodies[0].x, -6.0f);
+  input.KeyTap(XK_r);
+  Sleep(0.5);
+  ExpectBodiesWhereBuilt(edited, v);
+
+  // Running again, a left drag anywhere pulls the dragged (yellow) body towards the pointer.
+  input.KeyTap(XK_space);
+  ASSERT_TRUE(WaitUntil(5, [&] { return input.WindowName(window) == kTitle; }));
+  const Rgb yellow = Bytes(edited.bodies[0].colour);
+  const auto yellow_at = [&] {
+    return ScreenCapture::Take().Find(yellow, 3, g.x, g.y, g.x + 800, g.y + 600);
+  };
+  const double start_x = yellow_at().x;
+  input.MoveTo(static_cast<int>(v.X(-5.0)), static_cast<int>(v.Y(6.0)));
+  input.ButtonDown(1);
+  for (int step = 1; step <= 10; ++step) {
+    input.MoveTo(static_cast<int>(v.X(-5.0 + step)), static_cast<int>(v.Y(6.0)));
+    Sleep(0.03);
+  }
+  ScreenCapture::Blob pulled{};
+  const bool followed = WaitUntil(10, [&] {
+    pulled = yellow_at();
+    return pulled.count > 50 && pulled.x - start_x > 4 * v.Scale();
+  });
+  input.ButtonUp(1);
+  EXPECT_TRUE(followed) << "the yellow body went from x " << start_x << " only to " << pulled.x;
+
+  input.KeyTap(XK_Escape);
+  EXPECT_EQ(demo.WaitForExit(10), 0);
+}
+
+TEST_F(DemoScene, ABadSceneFileEndsTheProgramBeforeAnythingOpens) {
+  std::ofstream(scene_path_) << "[world]\nmin = [0, 0]\nmax = [1, 1]\ngravity = -1\nspeed = 2\n";
+  // A display that cannot be opened: had the demo tried, it would say so instead.
+  const CommandResult run =
+      RunCommand("DISPLAY=:9999 " + std::string(GELVA2D_DEMO_BINARY) + " --scene " + scene_path_);
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.output, scene_path_ +
+                            ":5:1: unknown key 'speed' in [world] (it may hold min, max, gravity, "
+                            "time_step, collision)\n");
+
+  const CommandResult bad_option =
+      RunCommand("DISPLAY=:9999 " + std::string(GELVA2D_DEMO_BINARY) + " --windowed --fullscreen");
+  EXPECT_EQ(bad_option.exit_code, 2);
+  EXPECT_NE(bad_option.output.find("Usage: gelva2d-demo"), std::string::npos);
+  const CommandResult help =
+      RunCommand("DISPLAY=:9999 " + std::string(GELVA2D_DEMO_BINARY) + " --help");
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_NE(help.output.find("P or Space"), std::string::npos);
+}
+
+}  // namespace

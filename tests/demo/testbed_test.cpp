@@ -1,0 +1,195 @@
+// The demo's testbed controls without a window: keys counted by the key-down hook and applied at
+// the frame, single steps while paused, reloading the scene file, and real-time pacing against a
+// clock of the test's own.
+
+#include "demo/testbed.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "demo/demo.h"
+#include "scene/scene_file.h"
+#include "window/framework_state.h"
+#include "window/platform/messages.h"
+
+namespace {
+
+constexpr LPARAM REPEAT = LPARAM{1} << 30;
+
+std::vector<std::string> titles;
+std::int64_t clock_us = 0;
+std::vector<DWORD> sleeps;
+
+void Press(WPARAM key, LPARAM flags = 1) {
+  TestbedKeyDown(nullptr, WM_KEYDOWN, key, flags);
+}
+
+// What a frame does with the controls: takes its step (or not), then applies the keys.
+bool Frame() {
+  const bool stepped = TakeFrameStep();
+  ApplyTestbedKeys();
+  return stepped;
+}
+
+class Testbed : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TESTBED = TestbedState{};
+    TESTBED.platform.show_title = [](const char* title) { titles.emplace_back(title); };
+    TESTBED.platform.microseconds_now = [] { return clock_us; };
+    TESTBED.platform.sleep_milliseconds = [](DWORD ms) {
+      sleeps.push_back(ms);
+      clock_us += std::int64_t{ms} * 1000;
+    };
+    titles.clear();
+    sleeps.clear();
+    clock_us = 1000000;
+    SCENEDESCRIPTION = DemoSceneDescription();
+    SCENEFILE = nullptr;
+    BuildScene(SCENE, SCENEDESCRIPTION);
+  }
+  void TearDown() override {
+    TESTBED = TestbedState{};
+    SCENEFILE = nullptr;
+    SCENEDESCRIPTION = DemoSceneDescription();
+    SETTITLENAME = nullptr;
+  }
+};
+
+TEST_F(Testbed, PauseAndSpaceToggleAndTheTitleSaysSo) {
+  EXPECT_TRUE(Frame());
+  Press('P');
+  EXPECT_TRUE(Frame());  // the frame the key arrived before still steps; the next ones do not
+  EXPECT_TRUE(TESTBED.paused);
+  EXPECT_FALSE(Frame());
+  EXPECT_FALSE(Frame());
+  // A held key repeating does not toggle again.
+  Press('P', REPEAT);
+  EXPECT_FALSE(Frame());
+  Press(' ');
+  Frame();
+  EXPECT_FALSE(TESTBED.paused);
+  EXPECT_TRUE(Frame());
+  EXPECT_EQ(titles,
+            (std::vector<std::string>{"Corvane Gelva 2D demo (paused)", "Corvane Gelva 2D demo"}));
+  // The frame-rate report keeps the current title.
+  EXPECT_STREQ(SETTITLENAME, "Corvane Gelva 2D demo");
+  // Two presses before one frame leave it as it was.
+  Press('P');
+  Press('P');
+  Frame();
+  EXPECT_FALSE(TESTBED.paused);
+}
+
+TEST_F(Testbed, StepKeyStepsOneFrameAPressWhilePausedOnly) {
+  Press('N');
+  Frame();
+  EXPECT_TRUE(Frame());  // running: N adds nothing
+  EXPECT_EQ(TESTBED.steps_due, 0);
+  Press('P');
+  Frame();
+  Press('N');
+  Press('N', REPEAT);  // held: it repeats
+  Frame();
+  EXPECT_TRUE(Frame());
+  EXPECT_TRUE(Frame());
+  EXPECT_FALSE(Frame());
+}
+
+TEST_F(Testbed, ReloadStartsTheSceneAnewAndKeepsItWhenTheFileNoLongerLoads) {
+  const std::string path = ::testing::TempDir() + "testbed-scene.toml";
+  const std::string one_body =
+      "[world]\nmin = [-5, -5]\nmax = [5, 5]\ngravity = -1\n"
+      "[[body]]\ncentre = [0, 0]\nradius = 1\nmass = 1\npressure = 10\npoints = 8\n";
+  std::ofstream(path) << one_body;
+  SceneFileError error;
+  ASSERT_TRUE(LoadSceneFile(path, SCENEDESCRIPTION, error));
+  SCENEFILE = path.c_str();
+  BuildScene(SCENE, SCENEDESCRIPTION);
+  for (int i = 0; i < 5; ++i) StepScene(SCENE);
+
+  // Edited: a second body.
+  std::ofstream(path) << one_body
+                      << "[[body]]\ncentre = [2, 2]\nradius = 1\nmass = 1\npressure = 10\n"
+                         "points = 5\n";
+  Press('R');
+  Frame();
+  ASSERT_EQ(SCENE.bodies().size(), 2u);
+  EXPECT_EQ(SCENE.frame, 0);
+  EXPECT_EQ(SCENE.bodies()[1].BODY.NUMPOINTS, 6);
+
+  // Broken: the running scene stays, the error goes to standard error.
+  StepScene(SCENE);
+  std::ofstream(path) << "[world]\nmin = [1, 1]\n";
+  ::testing::internal::CaptureStderr();
+  Press('R');
+  Frame();
+  const std::string printed = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(printed, path + ":1:1: missing key 'max' in [world]\n");
+  EXPECT_EQ(SCENE.bodies().size(), 2u);
+  EXPECT_EQ(SCENE.frame, 1);
+  std::remove(path.c_str());
+
+  // The demo's own world starts anew too.
+  SCENEFILE = nullptr;
+  SCENEDESCRIPTION = DemoSceneDescription();
+  Press('R');
+  Frame();
+  EXPECT_EQ(SCENE.bodies().size(), 3u);
+  EXPECT_EQ(SCENE.frame, 0);
+}
+
+TEST_F(Testbed, RealTimeFramesStartOneTimeStepApartSleepingBetween) {
+  Press('T');
+  Frame();
+  ASSERT_TRUE(TESTBED.realtime);
+  const std::int64_t step = 11110;  // the demo's time step in microseconds
+  std::vector<std::int64_t> starts;
+  for (int frame = 0; frame < 90; ++frame) {
+    PaceFrame();
+    starts.push_back(clock_us);
+    clock_us += 1500;  // the frame's own work
+  }
+  for (int k = 0; k < 90; ++k) {
+    // Never early; at most the rounding to whole milliseconds late.
+    EXPECT_GE(starts[k], starts[0] + k * step) << k;
+    EXPECT_LT(starts[k], starts[0] + k * step + 1000) << k;
+  }
+  // Ninety frames of 0.01111 s take a second of world time and one of the clock's.
+  EXPECT_NEAR((starts[89] - starts[0]) / 89.0, step, 20);
+  EXPECT_EQ(sleeps.size(), 89u);
+
+  // A frame late by more than a step starts the count afresh instead of racing to catch up.
+  clock_us += 5 * step;
+  sleeps.clear();
+  PaceFrame();
+  const std::int64_t restart = clock_us;
+  PaceFrame();
+  EXPECT_EQ(sleeps, (std::vector<DWORD>{12}));
+  EXPECT_GE(clock_us, restart + step);
+
+  // Off again: no waiting at all.
+  Press('T');
+  Frame();
+  sleeps.clear();
+  for (int frame = 0; frame < 10; ++frame) PaceFrame();
+  EXPECT_TRUE(sleeps.empty());
+}
+
+TEST_F(Testbed, WithoutAClockPacingDoesNothing) {
+  TESTBED.platform = TestbedPlatform{};
+  TESTBED.realtime = true;
+  PaceFrame();
+  Press('P');
+  Frame();  // and without a window, pausing changes no title
+  EXPECT_TRUE(TESTBED.paused);
+  EXPECT_TRUE(sleeps.empty());
+  EXPECT_TRUE(titles.empty());
+}
+
+}  // namespace
