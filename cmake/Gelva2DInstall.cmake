@@ -244,9 +244,12 @@ function(gelva2d_install_package)
   foreach(find IN LISTS finds)
     string(APPEND GELVA2D_FIND_DEPENDENCIES "find_dependency(${find})\n")
   endforeach()
+  # Where the shipped scene files are, for programs that load one (Gelva2D_SCENES_DIR).
+  set(GELVA2D_SCENES_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/gelva2d/scenes)
   configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/Gelva2DConfig.cmake.in
     ${CMAKE_BINARY_DIR}/Gelva2DConfig.cmake
-    INSTALL_DESTINATION ${GELVA2D_CMAKE_DIR})
+    INSTALL_DESTINATION ${GELVA2D_CMAKE_DIR}
+    PATH_VARS GELVA2D_SCENES_INSTALL_DIR)
   write_basic_package_version_file(${CMAKE_BINARY_DIR}/Gelva2DConfigVersion.cmake
     VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
   install(EXPORT Gelva2DTargets NAMESPACE Gelva2D:: DESTINATION ${GELVA2D_CMAKE_DIR})

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "scene/scene_mouse.h"
 #include "softbody/collision.h"
+#include "softbody/mouse_spring.h"
 
 void BuildScene(Scene& scene, const SceneDescription& description) {
   // Copied first: DESCRIPTION may be the scene's own.
@@ -19,6 +21,10 @@ void BuildScene(Scene& scene, const SceneDescription& description) {
   scene.description = std::move(built);
   scene.frame = 0;
   scene.dragged = -1;
+
+  // A program that set up no mouse of its own gets the scene mouse: button up at the origin
+  // until SetSceneMouse says otherwise.
+  if (MOUSESPRINGUNPROJECT == nullptr) InstallSceneMouse();
 
   const SceneWorld& w = scene.description.world;
   // The world first: each body copies it when it is built.

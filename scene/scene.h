@@ -34,7 +34,8 @@ struct Scene {
 
 // Builds DESCRIPTION into SCENE: the storage zero-filled (made larger first when needed), then
 // GELVA2D_IINITWORLD with its corners and gravity and each body's SETPOLYGON in order. The
-// description must be sound (CheckSceneDescription); a scene file's always is.
+// description must be sound (CheckSceneDescription); a scene file's always is. When the program
+// has installed no mouse un-projection, the scene mouse is installed (scene/scene_mouse.h).
 void BuildScene(Scene& scene, const SceneDescription& description);
 
 // Called for each body right after its step, with the mouse-spring switch on for the dragged

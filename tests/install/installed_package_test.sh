@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs a build into a staging directory (DESTDIR) and uses it as another project would:
-# every installed header compiles on its own and reaches no X11 header; both examples build
+# every installed header compiles on its own and reaches no X11 header; the examples build
 # with find_package(Gelva2D), the headless one also with pkg-config; it runs and its body lands
-# on the floor; the installed gelva2d-sim runs.
+# on the floor; the scene example runs the installed scenes; the installed gelva2d-sim runs.
 # Arguments: build dir, examples dir, scratch dir, C++ compiler, CMake generator, install
 # prefix, library dir relative to the prefix.
 set -euo pipefail
@@ -42,8 +42,8 @@ for header in "${headers[@]}"; do
 done
 echo "${#headers[@]} headers"
 
-echo "== both examples built with find_package(Gelva2D 1.0)"
-for example in headless_body draggable_body; do
+echo "== the examples built with find_package(Gelva2D 1.0)"
+for example in headless_body draggable_body scene_file; do
   logged "$work/$example.configure.log" cmake -S "$examples/$example" -B "$work/$example" \
     -G "$generator" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_PREFIX_PATH="$root"
   # The staged package, not one installed on this machine.
@@ -80,6 +80,26 @@ echo "$output" | awk '
   /^landed at / { landed = 1; if ($3 < -0.5 || $3 > 0.5 || $4 < -11.5 || $4 > -9) bad = 1 }
   /^lowest point / { lowest = 1; sub(",", "", $3); if ($3 - $5 > 0.05 || $5 - $3 > 0.05) bad = 1 }
   END { exit !(landed && lowest && !bad) }' || fail "the body did not land on the floor"
+
+echo "== the scene example runs the installed scenes and refuses a bad one"
+scenes=$root/share/gelva2d/scenes
+[[ -f $scenes/demo.toml && -f $scenes/pile.toml ]] || fail "no scenes in $scenes"
+output=$("$work/scene_file/scene_file" "$scenes/pile.toml" 200)
+echo "$output" | head -n 3
+# Every body of the pile's box (-10, -12) to (10, 8) stays in it.
+echo "$output" | awk '
+  NR == 1 { if ($1 < 20 || $4 != 200) bad = 1 }
+  /^body / { n++; if ($4 < -10 || $4 > 10 || $5 < -12 || $5 > 8) bad = 1 }
+  END { exit !(n >= 20 && !bad) }' || fail "the pile's bodies are not all in their box"
+# Without arguments: the demo scene from the folder the package names.
+[[ $("$work/scene_file/scene_file" | head -n 1) == "3 bodies after 300 frames of 0.01111 s" ]] ||
+  fail "the scene example did not find the installed demo scene"
+printf '[world]\nmin = [0, 0]\n' >"$work/bad.toml"
+if "$work/scene_file/scene_file" "$work/bad.toml" 2>"$work/bad.log"; then
+  fail "the scene example accepted a bad scene"
+fi
+grep -qx "$work/bad.toml:1:1: missing key 'max' in \[world\]" "$work/bad.log" ||
+  { cat "$work/bad.log" >&2; fail "the scene example's error lacks its place"; }
 
 echo "== the installed gelva2d-sim runs"
 header=$("$root/bin/gelva2d-sim" --frames 1 --every 1 | head -n 1)

@@ -139,6 +139,18 @@ TEST_F(SceneStep, AWorldWithoutADraggedBodyNeverSwitchesTheMouseSpringOn) {
   for (const GELVA2D_POLYGON& body : scene.bodies()) EXPECT_FALSE(body.BODY.ENABLEMOUSESPRING);
 }
 
+TEST_F(SceneStep, WithoutAMouseOfTheProgramsOwnTheSceneMouseDrags) {
+  MOUSESPRINGUNPROJECT = nullptr;
+  Scene scene;
+  BuildScene(scene, MixedScene());
+  for (int frame = 0; frame < 10; ++frame) StepScene(scene);
+  EXPECT_TRUE(scene.bodies()[2].BODY.ENABLEMOUSESPRING);
+  SetSceneMouse(true, -3.0f, 2.0f);
+  StepScene(scene);
+  EXPECT_EQ(scene.bodies()[2].BODY.MOUSE.X, -3.0f);
+  EXPECT_EQ(scene.bodies()[2].BODY.MOUSE.Y, 2.0f);
+}
+
 TEST_F(SceneStep, FramesAllocateNothing) {
   Scene scene;
   BuildScene(scene, MixedScene());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "body_fixtures.h"
 #include "render/picking.h"
@@ -213,6 +214,60 @@ TEST_F(Draw, WithTheSwitchOffTheBodyIsSteppedButTheSpringLeftAlone) {
   EXPECT_EQ(p.BODY.PRESSURE, reference.BODY.PRESSURE);
   EXPECT_FALSE(p.BODY.ENABLEMOUSESPRING);
   EXPECT_TRUE(recording_gl::CallsNamed("gluUnProject").empty());
+}
+
+}  // namespace
+
+namespace {
+
+bool SameBody(const GELVA2D_BODY& a, const GELVA2D_BODY& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// DRAW split in two for programs that step the bodies first: the step, then DRAWSTEPPED, leave
+// the body and issue the calls DRAW does, drag line and un-projection included.
+TEST_F(Draw, StepThenDrawSteppedIsDraw) {
+  GELVA2D_POLYGON drawn = Square();
+  drawn.BODY.ENABLEMOUSESPRING = true;
+  drawn.BODY.MOUSE = {4.0f, 1.0f, 0.0f};
+  GELVA2D_POLYGON split = drawn;
+  recording_gl::SetUnProjectResult(-2.0, 3.0, 0.0);
+  GELVA2D_MOUSESPRINGON();
+  LEFTMOUSEDOWN = true;
+  drawn.DRAW(1.0f, 0.5f, 0.25f, 0.75f, 0.25f, true);
+  const Calls calls_of_draw = recording_gl::Calls();
+  recording_gl::Reset();
+  recording_gl::SetUnProjectResult(-2.0, 3.0, 0.0);
+  split.BODY.UPDATE(GELVA2D_DELTA, GELVA2D_EANABLEALLAIR);
+  EXPECT_TRUE(recording_gl::Calls().empty()) << "the step issues no GL call";
+  split.DRAWSTEPPED(1.0f, 0.5f, 0.25f, 0.75f, 0.25f, true);
+  EXPECT_EQ(recording_gl::Calls(), calls_of_draw);
+  EXPECT_TRUE(SameBody(split.BODY, drawn.BODY));
+  EXPECT_EQ(recording_gl::CallsNamed("gluUnProject").size(), 1u);
+}
+
+// A paused world: the body drawn as it stands, the anchor left where it was, nothing stepped.
+TEST_F(Draw, DrawStillChangesNothingAndDrawsWhatDrawWouldAfterItsStep) {
+  GELVA2D_POLYGON p = Square();
+  p.BODY.ENABLEMOUSESPRING = true;
+  p.BODY.MOUSE = {4.0f, 1.0f, 0.0f};
+  const GELVA2D_POLYGON before = p;
+  GELVA2D_MOUSESPRINGON();
+  LEFTMOUSEDOWN = true;
+  p.DRAWSTILL(1.0f, 0.5f, 0.25f, 0.75f, 0.25f, false);
+  EXPECT_TRUE(SameBody(p.BODY, before.BODY));
+  EXPECT_TRUE(recording_gl::CallsNamed("gluUnProject").empty());
+  const Calls fill = Fill(p.BODY, 0.25f, {{1, 2, 4, 3}, {2, 3, 3, 2}, {3, 4, 2, 1}, {4, 1, 1, 4}});
+  const TGLVECTOR grabbed = p.BODY.POINTS[p.BODY.CLOSEPOINT].POS;
+  EXPECT_EQ(recording_gl::Calls(), Concat({LIGHTING_OFF,
+                                           fill,
+                                           TEXTURE_OFF,
+                                           {{"glColor4f", {0.5, 0.5, 0.5, 1}},
+                                            {"glBegin", {GL_LINES}},
+                                            {"glVertex2f", {4, 1}},
+                                            {"glVertex2f", {grabbed.X, grabbed.Y}},
+                                            {"glEnd", {}}},
+                                           TEXTURE_AND_LIGHTING_ON}));
 }
 
 }  // namespace
