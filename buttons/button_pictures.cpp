@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "buttons/polygon.h"
+#include "support/output_file.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
-bool WriteBmp(const std::string& path, const std::vector<std::uint32_t>& pixels) {
+// Returns an empty string or a message.
+std::string WriteBmp(const std::string& path, const std::vector<std::uint32_t>& pixels) {
   const std::uint32_t stride = (kSize * 3 + 3) & ~3u;
   std::vector<std::uint8_t> out = {'B', 'M'};
   Put32(out, 54 + stride * kSize);
@@ -83,10 +85,7 @@ bool WriteBmp(const std::string& path, const std::vector<std::uint32_t>& pixels)
     }
     for (std::uint32_t pad = kSize * 3; pad < stride; ++pad) out.push_back(0);
   }
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool ok = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-  return std::fclose(file) == 0 && ok;
+  return WriteWholeOutputFile(path, out.data(), out.size());
 }
 
 }  // namespace
@@ -110,8 +109,9 @@ int main(int argc, char** argv) {
   for (const Button& button : buttons)
     for (const char state : {'N', 'H', 'P'}) {
       const std::string path = std::string(argv[1]) + "/" + button.prefix + state + ".BMP";
-      if (!WriteBmp(path, Draw(button.inside, button.color, state))) {
-        std::fprintf(stderr, "gelva2d-button-pictures: cannot write %s\n", path.c_str());
+      const std::string error = WriteBmp(path, Draw(button.inside, button.color, state));
+      if (!error.empty()) {
+        std::fprintf(stderr, "gelva2d-button-pictures: %s\n", error.c_str());
         return 1;
       }
     }

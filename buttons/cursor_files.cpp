@@ -13,6 +13,7 @@
 
 #include "buttons/cursor_writer.h"
 #include "buttons/polygon.h"
+#include "support/output_file.h"
 
 namespace {
 
@@ -123,17 +124,9 @@ bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
     std::fprintf(stderr, "gelva2d-cursor-files: nothing to write for %s\n", path.c_str());
     return false;
   }
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    std::perror(path.c_str());
-    return false;
-  }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  if (std::fclose(file) != 0 || !written) {
-    std::fprintf(stderr, "gelva2d-cursor-files: could not write %s\n", path.c_str());
-    return false;
-  }
-  return true;
+  const std::string error = WriteWholeOutputFile(path, bytes.data(), bytes.size());
+  if (!error.empty()) std::fprintf(stderr, "gelva2d-cursor-files: %s\n", error.c_str());
+  return error.empty();
 }
 
 }  // namespace
@@ -144,10 +137,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = argv[1];
-  bool ok = WriteFile(dir + "/pointer.cur", WriteCursorDirectory({Pointer(24), Pointer(32), Pointer(48)}));
+  bool ok = WriteFile(dir + "/pointer.cur",
+                      WriteCursorDirectory({Pointer(24), Pointer(32), Pointer(48)}));
 
   std::vector<std::vector<std::uint8_t>> frames;
-  for (int frame = 0; frame < 8; ++frame) frames.push_back(WriteCursorDirectory({SpinnerFrame(frame)}));
+  for (int frame = 0; frame < 8; ++frame)
+    frames.push_back(WriteCursorDirectory({SpinnerFrame(frame)}));
   AnimatedCursorOptions spin;
   spin.default_jiffies = 6;
   // Round once quickly, pausing a little on the top dot.

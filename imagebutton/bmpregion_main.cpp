@@ -4,18 +4,21 @@
 #include <png.h>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "imagebutton/bitmap_region.h"
 #include "imagebutton/bmpregion_options.h"
 #include "imagebutton/region_rows.h"
+#include "support/output_file.h"
 #include "window/platform/gdi_objects.h"
 #include "window/platform/gdi_region.h"
 
 namespace {
 
-// Black inside the region, white outside, one bit per pixel.
-bool WritePng(const char* path, std::int32_t width, std::int32_t height,
+// Black inside the region, white outside, one bit per pixel, written as an output file
+// (support/output_file.h).
+bool WritePng(const std::string& path, std::int32_t width, std::int32_t height,
               const std::vector<RECT>& rows) {
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height, 255);
   for (const RECT& r : rows)
@@ -26,11 +29,24 @@ bool WritePng(const char* path, std::int32_t width, std::int32_t height,
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_GRAY;
-  const bool written = png_image_write_to_file(&image, path, 0, pixels.data(), width, nullptr) != 0;
-  if (!written)
-    std::fprintf(stderr, "gelva2d-bmpregion: cannot write %s: %s\n", path, image.message);
+  // Once to learn the size, once into memory of that size.
+  png_alloc_size_t size = 0;
+  std::vector<std::uint8_t> file;
+  bool encoded =
+      png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), width, nullptr) != 0;
+  if (encoded) {
+    file.resize(size);
+    encoded = png_image_write_to_memory(&image, file.data(), &size, 0, pixels.data(), width,
+                                        nullptr) != 0;
+  }
+  std::string error;
+  if (!encoded)
+    error = path + ": cannot be written: " + image.message;
+  else
+    error = WriteWholeOutputFile(path, file.data(), size);
   png_image_free(&image);
-  return written;
+  if (!error.empty()) std::fprintf(stderr, "gelva2d-bmpregion: %s\n", error.c_str());
+  return error.empty();
 }
 
 }  // namespace
@@ -69,7 +85,7 @@ int main(int argc, char** argv) {
     HBITMAP bitmap = LOADBMPFROMFILE(options.file.c_str(), &palette);
     BITMAP bm{};
     if (bitmap == nullptr || GetObjectA(bitmap, sizeof bm, &bm) == 0 ||
-        !WritePng(options.png.c_str(), bm.bmWidth, bm.bmHeight, rows))
+        !WritePng(options.png, bm.bmWidth, bm.bmHeight, rows))
       status = 1;
     DeleteObject(palette);
     DeleteObject(bitmap);

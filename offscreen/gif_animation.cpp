@@ -1,7 +1,5 @@
 #include "offscreen/gif_animation.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -10,8 +8,16 @@ namespace {
 constexpr std::uint32_t EMPTY_SLOT = 0xFFFFFFFFu;  // no 24-bit colour has this value
 constexpr std::size_t SLOT_COUNT = 1024;           // a power of two, well above 256 colours
 
+// A failed write is reported with its own reason rather than giflib's.
 std::string GifError(const GifAnimation& gif, int code) {
-  return gif.file.final_path + ": cannot be written: " + GifErrorString(code);
+  if (gif.file.error != 0) return OutputError(gif.file);
+  return gif.file.path + ": cannot be written: " + GifErrorString(code);
+}
+
+int OnGifWrite(GifFileType* gif, const GifByteType* bytes, int size) {
+  OutputFile& file = *static_cast<OutputFile*>(gif->UserData);
+  WriteOutput(file, bytes, static_cast<std::size_t>(size));
+  return file.error == 0 ? size : 0;
 }
 
 // Fills GIF.indices and GIF.palette with exactly the picture's colours. False when it has more
@@ -94,14 +100,12 @@ int GifDelay(long long frame, long long next_frame, double time_step) {
 }
 
 std::string OpenGifAnimation(const std::string& path, int width, int height, GifAnimation& gif) {
-  if (std::string error = BeginReplacingFile(path, gif.file); !error.empty())
-    return "--gif " + error;
+  if (std::string error = OpenOutputFile(path, gif.file); !error.empty()) return "--gif " + error;
   int code = 0;
-  gif.gif = EGifOpenFileHandle(gif.file.fd, &code);
+  gif.gif = EGifOpen(&gif.file, &OnGifWrite, &code);
   if (gif.gif == nullptr) {
-    close(gif.file.fd);
-    AbandonReplacingFile(gif.file);
-    return gif.file.final_path + ": cannot be written: " + GifErrorString(code);
+    AbandonOutputFile(gif.file);
+    return path + ": cannot be written: " + GifErrorString(code);
   }
   gif.width = width;
   gif.height = height;
@@ -113,7 +117,7 @@ std::string OpenGifAnimation(const std::string& path, int width, int height, Gif
 
 std::string AddGifPicture(GifAnimation& gif, const std::uint8_t* rgba, int delay) {
   if (!IndexColours(gif, rgba))
-    return gif.file.final_path + ": a picture has more than 256 colours, more than GIF holds";
+    return gif.file.path + ": a picture has more than 256 colours, more than GIF holds";
   if (!gif.screen_written) {
     if (const int code = WriteScreen(gif); code != GIF_OK) return GifError(gif, code);
   }
@@ -137,19 +141,21 @@ std::string AddGifPicture(GifAnimation& gif, const std::uint8_t* rgba, int delay
                     gif.width) != GIF_OK)
       return GifError(gif, gif.gif->Error);
   }
+  // A full disk or a closed pipe ends the run now rather than after its last frame.
+  if (gif.file.error != 0) return OutputError(gif.file);
   return "";
 }
 
 std::string FinishGifAnimation(GifAnimation& gif) {
   int code = 0;
-  const int result = EGifCloseFile(gif.gif, &code);  // closes the file descriptor too
+  const int result = EGifCloseFile(gif.gif, &code);  // writes the trailer
   gif.gif = nullptr;
   if (result != GIF_OK) {
     const std::string error = GifError(gif, code);
-    AbandonReplacingFile(gif.file);
+    AbandonOutputFile(gif.file);
     return error;
   }
-  return CommitReplacingFile(gif.file);
+  return CommitOutputFile(gif.file);
 }
 
 void AbandonGifAnimation(GifAnimation& gif) {
@@ -158,5 +164,5 @@ void AbandonGifAnimation(GifAnimation& gif) {
     EGifCloseFile(gif.gif, &code);
     gif.gif = nullptr;
   }
-  AbandonReplacingFile(gif.file);
+  AbandonOutputFile(gif.file);
 }

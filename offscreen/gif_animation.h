@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "offscreen/replace_file.h"
+#include "support/output_file.h"
 
 struct GifAnimation {
-  ReplacingFile file;
+  OutputFile file;  // giflib writes into it: a GifAnimation must not move while open
   GifFileType* gif = nullptr;
   int width = 0;
   int height = 0;
@@ -32,7 +32,7 @@ struct GifAnimation {
 // viewers honour; at most GIF's 655.35 s.
 int GifDelay(long long frame, long long next_frame, double time_step);
 
-// Starts the animation in a temporary file beside PATH. Returns an empty string or a message.
+// Starts the animation in PATH (see support/output_file.h). Returns an empty string or a message.
 std::string OpenGifAnimation(const std::string& path, int width, int height, GifAnimation& gif);
 
 // Appends one picture from RGBA rows, bottom row first, shown for DELAY hundredths of a
@@ -42,7 +42,7 @@ std::string AddGifPicture(GifAnimation& gif, const std::uint8_t* rgba, int delay
 // Ends the animation and gives it its final name. Returns an empty string or a message.
 std::string FinishGifAnimation(GifAnimation& gif);
 
-// Gives up: closes and removes the temporary file.
+// Gives up: closes the file and removes its temporary file, if any.
 void AbandonGifAnimation(GifAnimation& gif);
 
 // How many distinct colours a palette may hold; more in one picture is an error.

@@ -3,13 +3,12 @@
 #include <png.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
-#include "offscreen/replace_file.h"
+#include "support/output_file.h"
 
 namespace {
 // libpng reports errors by longjmp; the message is kept for the user.
@@ -26,9 +25,16 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+// libpng's bytes go to the output file, which keeps a failure for the commit to report.
+void OnPngWrite(png_structp png, png_bytep bytes, png_size_t size) {
+  WriteOutput(*static_cast<OutputFile*>(png_get_io_ptr(png)), bytes, size);
+}
+
+void OnPngFlush(png_structp) {}
+
 // Everything between creating and destroying libpng's structures, with no C++ object alive
 // across the longjmp.
-bool WriteRows(std::FILE* out, const PngFrames& frames, PngErrorSink& sink) {
+bool WriteRows(OutputFile& out, const PngFrames& frames, PngErrorSink& sink) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, OnPngError, OnPngWarning);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
@@ -36,7 +42,7 @@ bool WriteRows(std::FILE* out, const PngFrames& frames, PngErrorSink& sink) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, out);
+  png_set_write_fn(png, &out, &OnPngWrite, &OnPngFlush);
   // Large flat areas of a few colours: without row filters the files stay small (about
   // 5 kB at 800 x 600) and are written twice as fast as with libpng's filter search.
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
@@ -79,26 +85,15 @@ std::string WritePngFrame(PngFrames& frames, long long frame, const std::uint8_t
     frames.rows[static_cast<std::size_t>(y)] =
         rgba + static_cast<std::size_t>(frames.height - 1 - y) * stride;
 
-  ReplacingFile file;
-  if (std::string error = BeginReplacingFile(frames.dir + "/" + PngFrameName(frame), file);
+  OutputFile file;
+  if (std::string error = OpenOutputFile(frames.dir + "/" + PngFrameName(frame), file);
       !error.empty())
     return error;
-  std::FILE* out = fdopen(file.fd, "wb");
-  if (out == nullptr) {
-    const std::string error = FileError(file.final_path, "cannot be written");
-    close(file.fd);
-    AbandonReplacingFile(file);
-    return error;
-  }
   PngErrorSink sink;
-  const bool written = WriteRows(out, frames, sink);
-  const bool flushed = std::fflush(out) == 0 && !std::ferror(out);
-  const bool closed = std::fclose(out) == 0;
-  if (!written || !flushed || !closed) {
-    const std::string error = !written ? file.final_path + ": cannot be written: " + sink.message
-                                       : FileError(file.final_path, "cannot be written");
-    AbandonReplacingFile(file);
+  if (!WriteRows(file, frames, sink)) {
+    const std::string error = file.path + ": cannot be written: " + sink.message;
+    AbandonOutputFile(file);
     return error;
   }
-  return CommitReplacingFile(file);
+  return CommitOutputFile(file);
 }

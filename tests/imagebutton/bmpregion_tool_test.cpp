@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -161,13 +165,59 @@ TEST(BmpRegionTool, AnswersBadArgumentsWith2AndFilesThatDoNotLoadWith1) {
       {"png without name", good + " --png", 2, "--png needs a value"},
       {"missing file", "/no/such/picture.bmp", 1, "does not load"},
       {"damaged file", "'" + damaged + "'", 1, "does not load"},
-      {"png not writable", good + " --png /no/such/dir/out.png", 1, "cannot write"},
+      {"png not writable", good + " --png /no/such/dir/out.png", 1,
+       "gelva2d-bmpregion: /no/such/dir/out.png: cannot be written: No such file or directory"},
   };
   for (const ArgumentCase& c : cases) {
     const CommandResult result = RunCommand("'" + TOOL + "' " + c.arguments);
     EXPECT_EQ(result.exit_code, c.status) << c.name << ": " << result.output;
     EXPECT_NE(result.output.find(c.message), std::string::npos) << c.name << ": " << result.output;
   }
+}
+
+// The PNG is an output file like every other program's (support/output_file.h): through a link
+// to the file at its end, straight into a device.
+class PngTarget : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/gelva2d-bmpregion-XXXXXX";
+    dir_ = mkdtemp(pattern);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  CommandResult Run(const std::string& png) {
+    return RunCommand("'" + TOOL + "' --png '" + png + "' '" + CORPUS + "/info40_24bpp_w3.bmp'");
+  }
+  std::string dir_;
+};
+
+TEST_F(PngTarget, ALinkStaysALinkAndTheFileItNamesIsWritten) {
+  std::filesystem::create_directory(dir_ + "/shapes");
+  std::filesystem::create_symlink("shapes/one.png", dir_ + "/shape.png");  // not there yet
+  const CommandResult result = Run(dir_ + "/shape.png");
+  ASSERT_EQ(result.exit_code, 0) << result.output;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_ + "/shape.png"));
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  EXPECT_TRUE(png_image_begin_read_from_file(&image, (dir_ + "/shapes/one.png").c_str()));
+  png_image_free(&image);
+}
+
+TEST_F(PngTarget, AFullDeviceIsReportedWithStatus1AndStaysADevice) {
+  // As root (as in CI), a node of the test's own, so that a fault under test could replace only
+  // that one; any other user cannot replace /dev/full.
+  std::string full = "/dev/full";
+  if (geteuid() == 0) {
+    full = dir_ + "/full";
+    ASSERT_EQ(mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+  }
+  const CommandResult result = Run(full);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_NE(result.output.find("gelva2d-bmpregion: " + full +
+                               ": cannot be written: No space left on device"),
+            std::string::npos)
+      << result.output;
+  struct stat status {};
+  EXPECT_TRUE(lstat(full.c_str(), &status) == 0 && S_ISCHR(status.st_mode));
 }
 
 }  // namespace
