@@ -48,10 +48,12 @@ const char* const SIM_USAGE =
     "Output: CSV on standard output with the header frame,body,point,x,y,vx,vy and one row\n"
     "for every point 1 to NUMPOINTS of every body, numbered from 0 in the scene's order, at\n"
     "each printed frame.\n"
-    "Pictures are drawn off screen through EGL (no X display needed); files appear under\n"
-    "their final names only when complete. Exit status: 0 done, 1 a file could not be\n"
-    "written or nothing could be drawn, 2 bad arguments or a bad scene file (its place and\n"
-    "what is wrong on standard error, as FILE:LINE:COLUMN: message).\n";
+    "Pictures are drawn off screen through EGL (no X display needed). A file appears under\n"
+    "its name only when complete and on the disk, and an interrupted run leaves a previous\n"
+    "file as it was; a link is written through, a device or a named pipe straight into\n"
+    "(--gif /dev/null draws without keeping anything). Exit status: 0 done, 1 a file could\n"
+    "not be written or nothing could be drawn, 2 bad arguments or a bad scene file (its place\n"
+    "and what is wrong on standard error, as FILE:LINE:COLUMN: message).\n";
 
 namespace {
 constexpr long long MAX_FRAMES = 1000000000LL;
