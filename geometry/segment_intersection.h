@@ -43,13 +43,22 @@ inline float PositionAlongFirst(const TGLVECTOR& P1, const TGLVECTOR& P3, const 
   return static_cast<float>((dx34 * dy31 - dy34 * dx31) / D);
 }
 
+// The crossing point of the supporting lines, X and Y as INTERSECTLINES2D records them.
+struct Crossing {
+  float X, Y;
+};
+inline Crossing CrossingPoint(const TGLVECTOR& P1, const TGLVECTOR& P2, float NA) {
+  const double dx12 = static_cast<double>(P2.X) - P1.X;
+  const double dy12 = static_cast<double>(P2.Y) - P1.Y;
+  return {static_cast<float>(P1.X + NA * dx12), static_cast<float>(P1.Y + NA * dy12)};
+}
+
 // Stores the crossing point of the supporting lines in element 0, as INTERSECTLINES2D does
 // whenever D is not 0.
 inline void RecordCrossing(const TGLVECTOR& P1, const TGLVECTOR& P2, float NA) {
-  const double dx12 = static_cast<double>(P2.X) - P1.X;
-  const double dy12 = static_cast<double>(P2.Y) - P1.Y;
-  INTERSECTIONPOINT_[0].X = static_cast<float>(P1.X + NA * dx12);
-  INTERSECTIONPOINT_[0].Y = static_cast<float>(P1.Y + NA * dy12);
+  const Crossing crossing = CrossingPoint(P1, P2, NA);
+  INTERSECTIONPOINT_[0].X = crossing.X;
+  INTERSECTIONPOINT_[0].Y = crossing.Y;
 }
 
 // False when the segments' bounding boxes are apart (touching boxes overlap).

@@ -109,16 +109,21 @@ struct CandidateSprings {
   Box boxes[GELVA2D_MAXPOINTS];
 };
 
+// What INTERSECTLINES2D would record for these segments (their D is not 0).
 void RecordCrossingOf(const TGLVECTOR& P1, const TGLVECTOR& P2, const TGLVECTOR& P3,
-                      const TGLVECTOR& P4) {
+                      const TGLVECTOR& P4, GELVA2D_COLLISIONTEST& result) {
   using namespace segment_intersection;
   const float D = Denominator(P1, P2, P3, P4);
-  RecordCrossing(P1, P2, PositionAlongFirst(P1, P3, P4, D));
+  const Crossing crossing = CrossingPoint(P1, P2, PositionAlongFirst(P1, P3, P4, D));
+  result.RECORDS = true;
+  result.X = crossing.X;
+  result.Y = crossing.Y;
 }
 
 // The segment pairs of one spring pair in the plain loop's order; records the crossing of the
 // first that hits.
-bool PairHits(const SpringCorners& first, const SpringCorners& second, const ModeEdges& mode) {
+bool PairHits(const SpringCorners& first, const SpringCorners& second, const ModeEdges& mode,
+              GELVA2D_COLLISIONTEST& result) {
   for (const EdgeCorners& s : SECOND_BODY_EDGES) {
     const TGLVECTOR& P3 = second.corner[s.from];
     const TGLVECTOR& P4 = second.corner[s.to];
@@ -126,7 +131,7 @@ bool PairHits(const SpringCorners& first, const SpringCorners& second, const Mod
       const TGLVECTOR& P1 = first.corner[mode.edges[f].from];
       const TGLVECTOR& P2 = first.corner[mode.edges[f].to];
       if (segment_intersection::Intersect(P1, P2, P3, P4)) {
-        RecordCrossingOf(P1, P2, P3, P4);
+        RecordCrossingOf(P1, P2, P3, P4, result);
         return true;
       }
     }
@@ -138,8 +143,8 @@ bool PairHits(const SpringCorners& first, const SpringCorners& second, const Mod
 // and RING2 hold every corner of their bodies, so a spring whose box is apart from the other
 // body's ring box cannot hit.
 bool FirstHitOfOverlappingPairs(const GELVA2D_BODY& BODY1, const Box& ring1,
-                                const GELVA2D_BODY& BODY2, const Box& ring2,
-                                const ModeEdges& mode) {
+                                const GELVA2D_BODY& BODY2, const Box& ring2, const ModeEdges& mode,
+                                GELVA2D_COLLISIONTEST& result) {
   CandidateSprings second;
   for (int k = 1; k <= BODY1.NUMPOINTS - 2; ++k) {
     const SpringCorners first = CornersOf(BODY1, k);
@@ -148,26 +153,28 @@ bool FirstHitOfOverlappingPairs(const GELVA2D_BODY& BODY1, const Box& ring1,
     // The candidates read so far, then the rest of the body's springs, in ascending order; a
     // hit early in the first row returns before the rest is read.
     for (int c = 0; c < second.count; ++c)
-      if (!Apart(box, second.boxes[c]) && PairHits(first, second.corners[c], mode)) return true;
+      if (!Apart(box, second.boxes[c]) && PairHits(first, second.corners[c], mode, result))
+        return true;
     for (; second.next <= BODY2.NUMPOINTS - 2; ++second.next) {
       const int c = second.count;
       second.corners[c] = CornersOf(BODY2, second.next);
       second.boxes[c] = BoxAround(second.corners[c]);
       if (Apart(second.boxes[c], ring1)) continue;
       ++second.count;
-      if (!Apart(box, second.boxes[c]) && PairHits(first, second.corners[c], mode)) return true;
+      if (!Apart(box, second.boxes[c]) && PairHits(first, second.corners[c], mode, result))
+        return true;
     }
   }
   return false;
 }
 
 // Every spring pair in the plain loop's order, for bodies no box can describe.
-bool FirstHitOfAllPairs(const GELVA2D_BODY& BODY1, const GELVA2D_BODY& BODY2,
-                        const ModeEdges& mode) {
+bool FirstHitOfAllPairs(const GELVA2D_BODY& BODY1, const GELVA2D_BODY& BODY2, const ModeEdges& mode,
+                        GELVA2D_COLLISIONTEST& result) {
   for (int k = 1; k <= BODY1.NUMPOINTS - 2; ++k) {
     const SpringCorners first = CornersOf(BODY1, k);
     for (int m = 1; m <= BODY2.NUMPOINTS - 2; ++m)
-      if (PairHits(first, CornersOf(BODY2, m), mode)) return true;
+      if (PairHits(first, CornersOf(BODY2, m), mode, result)) return true;
   }
   return false;
 }
@@ -175,8 +182,8 @@ bool FirstHitOfAllPairs(const GELVA2D_BODY& BODY1, const GELVA2D_BODY& BODY2,
 // After a test without a hit, INTERSECTIONPOINT_ holds what the last segment pair in test order
 // with a non-zero denominator recorded (or what it held before, if there is none). Searching
 // backwards finds that pair, usually the very last one, without making the other calls.
-void RecordLastCrossing(const GELVA2D_BODY& BODY1, const GELVA2D_BODY& BODY2,
-                        const ModeEdges& mode) {
+void RecordLastCrossing(const GELVA2D_BODY& BODY1, const GELVA2D_BODY& BODY2, const ModeEdges& mode,
+                        GELVA2D_COLLISIONTEST& result) {
   for (int k = BODY1.NUMPOINTS - 2; k >= 1; --k) {
     const SpringCorners first = CornersOf(BODY1, k);
     for (int m = BODY2.NUMPOINTS - 2; m >= 1; --m) {
@@ -188,7 +195,7 @@ void RecordLastCrossing(const GELVA2D_BODY& BODY1, const GELVA2D_BODY& BODY2,
           const TGLVECTOR& P1 = first.corner[mode.edges[f].from];
           const TGLVECTOR& P2 = first.corner[mode.edges[f].to];
           if (segment_intersection::Denominator(P1, P2, P3, P4) != 0.0f) {
-            RecordCrossingOf(P1, P2, P3, P4);
+            RecordCrossingOf(P1, P2, P3, P4, result);
             return;
           }
         }
@@ -197,14 +204,26 @@ void RecordLastCrossing(const GELVA2D_BODY& BODY1, const GELVA2D_BODY& BODY2,
   }
 }
 
-void RespondTo(GELVA2D_BODY& body, const GELVA2D_BODY& other) {
+}  // namespace
+
+void GELVA2D_RESPONDTOCOLLISION(GELVA2D_BODY& body, const GELVA2D_BODY& other) {
   for (int I = 1; I <= body.NUMPOINTS; ++I) {
     const TGLVECTOR G = body.ADDGRAVITYPOINT(body.POINTS[I].POS, other.POINTS[I].POS, 1.0f, 1.0f);
     body.GRAVITYPOINT[I] = G;
     body.POINTS[I].VEL = VECMUL(VECSUB(body.POINTS[I].VEL, G), RESPONSE_DAMPING);
   }
 }
-}  // namespace
+
+bool GELVA2D_COLLISIONBOX(const GELVA2D_BODY& BODY, float& MIN_X, float& MIN_Y, float& MAX_X,
+                          float& MAX_Y) {
+  Box box;
+  if (BODY.NUMPOINTS - 2 < 1 || !BoxOfRing(BODY, box)) return false;
+  MIN_X = box.min_x;
+  MIN_Y = box.min_y;
+  MAX_X = box.max_x;
+  MAX_Y = box.max_y;
+  return true;
+}
 
 TGLVECTOR GELVA2D_BODY::ADDGRAVITYPOINT(TGLVECTOR POINT1, TGLVECTOR POINT2, float MMAX,
                                         float MMIN) const {
@@ -220,27 +239,38 @@ TGLVECTOR GELVA2D_BODY::ADDGRAVITYPOINT(TGLVECTOR POINT1, TGLVECTOR POINT2, floa
 // pairs whose springs' boxes overlap: no other pair can hit. So the first hit, and the crossing
 // point it records, are those of the plain loop; without a hit the record is set as the plain
 // loop would leave it.
-bool GELVA2D_CHECKCOLLISION(const GELVA2D_BODY& BODY1, const GELVA2D_BODY& BODY2,
-                            std::int32_t MODE) {
+GELVA2D_COLLISIONTEST GELVA2D_TESTCOLLISION(const GELVA2D_BODY& BODY1, const GELVA2D_BODY& BODY2,
+                                            std::int32_t MODE) {
+  GELVA2D_COLLISIONTEST result{false, false, 0.0f, 0.0f};
   const ModeEdges mode = FirstBodyEdges(MODE);
-  if (mode.count == 0) return false;
-  if (BODY1.NUMPOINTS - 2 < 1 || BODY2.NUMPOINTS - 2 < 1) return false;
+  if (mode.count == 0) return result;
+  if (BODY1.NUMPOINTS - 2 < 1 || BODY2.NUMPOINTS - 2 < 1) return result;
 
   Box ring1, ring2;
   const bool boxed = BoxOfRing(BODY1, ring1) && BoxOfRing(BODY2, ring2);
   // Bodies far apart, the common case, are settled from their points alone.
-  const bool hit = !boxed ? FirstHitOfAllPairs(BODY1, BODY2, mode)
-                   : Apart(ring1, ring2)
-                       ? false
-                       : FirstHitOfOverlappingPairs(BODY1, ring1, BODY2, ring2, mode);
-  if (!hit) RecordLastCrossing(BODY1, BODY2, mode);
-  return hit;
+  result.HIT = !boxed ? FirstHitOfAllPairs(BODY1, BODY2, mode, result)
+               : Apart(ring1, ring2)
+                   ? false
+                   : FirstHitOfOverlappingPairs(BODY1, ring1, BODY2, ring2, mode, result);
+  if (!result.HIT) RecordLastCrossing(BODY1, BODY2, mode, result);
+  return result;
+}
+
+bool GELVA2D_CHECKCOLLISION(const GELVA2D_BODY& BODY1, const GELVA2D_BODY& BODY2,
+                            std::int32_t MODE) {
+  const GELVA2D_COLLISIONTEST result = GELVA2D_TESTCOLLISION(BODY1, BODY2, MODE);
+  if (result.RECORDS) {
+    INTERSECTIONPOINT_[0].X = result.X;
+    INTERSECTIONPOINT_[0].Y = result.Y;
+  }
+  return result.HIT;
 }
 
 void GELVA2D_ADDCOLLISION(GELVA2D_POLYGON& BODY1, GELVA2D_POLYGON& BODY2, std::int32_t MODE) {
   // The mass test comes first: an immovable body's own test is never run.
   if (BODY1.BODY.MASS != 0.0f && GELVA2D_CHECKCOLLISION(BODY1.BODY, BODY2.BODY, MODE))
-    RespondTo(BODY1.BODY, BODY2.BODY);
+    GELVA2D_RESPONDTOCOLLISION(BODY1.BODY, BODY2.BODY);
   if (BODY2.BODY.MASS != 0.0f && GELVA2D_CHECKCOLLISION(BODY2.BODY, BODY1.BODY, MODE))
-    RespondTo(BODY2.BODY, BODY1.BODY);
+    GELVA2D_RESPONDTOCOLLISION(BODY2.BODY, BODY1.BODY);
 }

@@ -5,10 +5,37 @@
 
 #include "softbody/body.h"
 
+// What one collision test finds, without touching INTERSECTIONPOINT_: whether a tested segment
+// pair crosses, and the crossing point the test records in INTERSECTIONPOINT_[0] (X and Y) when
+// RECORDS is true (a test records nothing when every segment pair it tries is parallel).
+struct GELVA2D_COLLISIONTEST {
+  bool HIT;
+  bool RECORDS;
+  float X, Y;
+};
+
+// GELVA2D_CHECKCOLLISION's answer and record, the record left to the caller. A pure function of
+// the two bodies' points and springs: tests of different pairs may run at the same time.
+GELVA2D_COLLISIONTEST GELVA2D_TESTCOLLISION(const GELVA2D_BODY& BODY1, const GELVA2D_BODY& BODY2,
+                                            std::int32_t MODE);
+
+// The box the collision test puts around a body's ring (points 1 to NUMPOINTS - 1, which hold
+// every tested corner). Two bodies whose boxes are apart (touching boxes overlap) never hit, in
+// either order and any mode. False, with the box untouched, for a body no box describes: a NaN
+// coordinate, too few points, or a tested spring reaching past the ring.
+bool GELVA2D_COLLISIONBOX(const GELVA2D_BODY& BODY, float& MIN_X, float& MIN_Y, float& MAX_X,
+                          float& MAX_Y);
+
+// The response of GELVA2D_ADDCOLLISION for BODY after its own test against OTHER hit: every point
+// pushed away from the point with the same index in OTHER and damped (velocities and GRAVITYPOINT
+// only; positions are left alone).
+void GELVA2D_RESPONDTOCOLLISION(GELVA2D_BODY& BODY, const GELVA2D_BODY& OTHER);
+
 // True when a tested pair of segments of the two bodies intersects. BODY1 contributes the edges
 // of MODE (GELVA2D_QUAD, GELVA2D_VERTICAL_LINS or GELVA2D_HORIZONTAL_LINS), BODY2 all four
 // edges of each spring; any other MODE tests nothing.
-bool GELVA2D_CHECKCOLLISION(const GELVA2D_BODY& BODY1, const GELVA2D_BODY& BODY2, std::int32_t MODE);
+bool GELVA2D_CHECKCOLLISION(const GELVA2D_BODY& BODY1, const GELVA2D_BODY& BODY2,
+                            std::int32_t MODE);
 
 // For each movable body whose own test hits, pushes every point away from the point with the
 // same index in the other body and damps it (velocities and GRAVITYPOINT only).
