@@ -44,6 +44,7 @@ gelva2d_map_dependency(OpenGL::GLU PKG_CONFIG glu FIND_PACKAGE OpenGL COMPONENTS
 gelva2d_map_dependency(PkgConfig::PIXMAN PKG_CONFIG pixman-1 FIND_PACKAGE Pixman)
 gelva2d_map_dependency(PNG::PNG PKG_CONFIG libpng FIND_PACKAGE PNG)
 gelva2d_map_dependency(tomlplusplus::tomlplusplus PKG_CONFIG tomlplusplus FIND_PACKAGE tomlplusplus)
+gelva2d_map_dependency(TBB::tbb PKG_CONFIG tbb FIND_PACKAGE TBB)
 
 # Installs a library of this tree as Gelva2D::<NAME> (default: the target's name without the
 # "gelva2d_" prefix), with the public headers of every folder its sources live in. The file is

@@ -3,8 +3,16 @@
 #include <cstring>
 
 #include "scene/scene_mouse.h"
+#include "scene/scene_threads.h"
 #include "softbody/collision.h"
 #include "softbody/mouse_spring.h"
+
+namespace {
+// From this many bodies on, the frame takes the broad phase and the threads.
+constexpr std::int64_t MANY_BODIES = 16;
+// Bodies a thread steps at a time.
+constexpr std::int64_t STEP_GRAIN = 32;
+}  // namespace
 
 void BuildScene(Scene& scene, const SceneDescription& description) {
   // Copied first: DESCRIPTION may be the scene's own.
@@ -46,16 +54,34 @@ void StepScene(Scene& scene, SceneBodyHook hook, void* context) {
   const std::int32_t mode = scene.description.world.collision_mode;
 
   GELVA2D_UPDATE(scene.description.world.time_step);
-  // Collisions are resolved on the positions of the previous frame, before any body steps.
-  for (std::int64_t i = 0; i < count; ++i) {
-    for (std::int64_t j = i + 1; j < count; ++j) GELVA2D_ADDCOLLISION(bodies[i], bodies[j], mode);
+  // A few bodies, as in the demo: every pair and every body in turn, literally.
+  if (count < MANY_BODIES) {
+    // Collisions are resolved on the positions of the previous frame, before any body steps.
+    RunPlainCollisionPass(bodies, mode);
+    for (std::int64_t i = 0; i < count; ++i) {
+      const bool dragged = i == scene.dragged;
+      if (dragged) GELVA2D_MOUSESPRINGON();
+      bodies[i].BODY.UPDATE(GELVA2D_DELTA, GELVA2D_EANABLEALLAIR);
+      if (hook != nullptr) hook(bodies[i], i, context);
+      if (dragged) GELVA2D_MOUSESPRINGOFF();
+    }
+    ++scene.frame;
+    return;
   }
-  for (std::int64_t i = 0; i < count; ++i) {
-    const bool dragged = i == scene.dragged;
-    if (dragged) GELVA2D_MOUSESPRINGON();
-    bodies[i].BODY.UPDATE(GELVA2D_DELTA, GELVA2D_EANABLEALLAIR);
-    if (hook != nullptr) hook(bodies[i], i, context);
-    if (dragged) GELVA2D_MOUSESPRINGOFF();
+
+  RunCollisionPass(bodies, mode, scene.collisions);
+  const float delta = GELVA2D_DELTA;
+  const bool all_air = GELVA2D_EANABLEALLAIR;
+  SceneParallelFor(count, STEP_GRAIN, [&](std::int64_t begin, std::int64_t end) {
+    for (std::int64_t i = begin; i < end; ++i) bodies[i].BODY.UPDATE(delta, all_air);
+  });
+  if (hook != nullptr) {
+    for (std::int64_t i = 0; i < count; ++i) {
+      const bool dragged = i == scene.dragged;
+      if (dragged) GELVA2D_MOUSESPRINGON();
+      hook(bodies[i], i, context);
+      if (dragged) GELVA2D_MOUSESPRINGOFF();
+    }
   }
   ++scene.frame;
 }

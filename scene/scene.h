@@ -9,11 +9,18 @@
 // pair i < j, ascending in i, then j; then each body in turn: the mouse-spring switch on if it is
 // the dragged body, its step (UPDATE), the caller's per-body hook (where the drawing programs draw
 // it and the dragged body's mouse spring re-anchors), the switch off again.
+//
+// Scenes of many bodies get the same bits faster: the collision pass finds the pairs that can
+// touch and tests them on every thread (scene/collision_pass.h), and the steps run on every thread
+// before the hooks run in order (a step reads the module's settings and writes only its own body;
+// a hook touches only its own body and the GL state). SetSceneThreads (scene/scene_threads.h)
+// chooses how many threads; every count gives the same bits.
 
 #include <cstdint>
 #include <memory>
 #include <span>
 
+#include "scene/collision_pass.h"
 #include "scene/scene_description.h"
 #include "softbody/body.h"
 
@@ -23,6 +30,7 @@ struct Scene {
   std::int64_t capacity = 0;  // bodies the storage holds
   std::int64_t dragged = -1;  // the body the mouse drags, or -1
   long long frame = 0;        // frames stepped since the scene was built
+  CollisionPassBuffers collisions;
 
   std::span<GELVA2D_POLYGON> bodies() {
     return {storage.get(), static_cast<std::size_t>(description.bodies.size())};

@@ -21,8 +21,8 @@ PACKAGES=(
   fonts-dejavu-core
   # regions (pixman), PNG output of the region tool
   libpixman-1-dev libpng-dev
-  # scene files (TOML)
-  libtomlplusplus-dev
+  # scene files (TOML), and the parallel loops of large scenes
+  libtomlplusplus-dev libtbb-dev
   # test only: an independent BMP decoder, and clang's libFuzzer for the DIB reader's fuzzer
   python3 python3-pil clang libclang-rt-14-dev
   # a virtual X server, a window manager and X tools for the GUI tests

@@ -1,0 +1,288 @@
+#include "scene/collision_pass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/segment_intersection.h"
+#include "scene/scene_threads.h"
+
+namespace {
+
+using BodyBox = CollisionPassBuffers::BodyBox;
+using CellRange = CollisionPassBuffers::CellRange;
+using PairTests = CollisionPassBuffers::PairTests;
+
+enum Kind : std::uint8_t {
+  IN_GRID,  // a finite box of ordinary size: found through the cells it covers
+  BIG,      // a finite box over too many cells: compared with every body
+  NO_BOX,   // no box describes it: tested against every body, as the plain pass does
+};
+
+// A body whose box covers more cells than this (eight bodies of the median size across) is
+// compared with every body instead.
+constexpr std::int64_t MAX_CELLS_PER_BODY = 64;
+// Bodies a thread takes at a time.
+constexpr std::int64_t BODY_GRAIN = 64;
+constexpr std::int64_t PAIR_GRAIN = 32;
+
+// The same test as the collision test's own: touching boxes overlap.
+bool Apart(const BodyBox& a, const BodyBox& b) {
+  return a.max_x < b.min_x || a.min_x > b.max_x || a.max_y < b.min_y || a.min_y > b.max_y;
+}
+
+bool Finite(const BodyBox& b) {
+  return std::isfinite(b.min_x) && std::isfinite(b.min_y) && std::isfinite(b.max_x) &&
+         std::isfinite(b.max_y);
+}
+
+// The grid: cells of SIZE from (X0, Y0), NX by NY of them; positions beyond clamp to the border
+// cells, which keeps the cells of overlapping boxes overlapping.
+struct Grid {
+  double x0 = 0, y0 = 0, size = 1;
+  std::int32_t nx = 1, ny = 1;
+
+  std::int32_t Column(float x) const { return Cell(x, x0, nx); }
+  std::int32_t Row(float y) const { return Cell(y, y0, ny); }
+  std::int32_t Cell(float v, double origin, std::int32_t count) const {
+    const double c = std::floor((static_cast<double>(v) - origin) / size);
+    if (!(c > 0)) return 0;
+    return c >= count - 1 ? count - 1 : static_cast<std::int32_t>(c);
+  }
+};
+
+void TakeBoxes(std::span<GELVA2D_POLYGON> bodies, CollisionPassBuffers& b) {
+  SceneParallelFor(static_cast<std::int64_t>(bodies.size()), BODY_GRAIN,
+                   [&](std::int64_t begin, std::int64_t end) {
+                     for (std::int64_t i = begin; i < end; ++i) {
+                       BodyBox& box = b.boxes[i];
+                       const bool boxed = GELVA2D_COLLISIONBOX(bodies[i].BODY, box.min_x, box.min_y,
+                                                               box.max_x, box.max_y);
+                       b.kind[i] = boxed && Finite(box) ? IN_GRID : NO_BOX;
+                     }
+                   });
+}
+
+// Cells about the size of a median body, so that most bodies cover one to four of them, and no
+// more cells than about twice the bodies.
+Grid ChooseGrid(std::int64_t count, CollisionPassBuffers& b) {
+  Grid grid;
+  double min_x = INFINITY, min_y = INFINITY, max_x = -INFINITY, max_y = -INFINITY;
+  b.extents.clear();
+  for (std::int64_t i = 0; i < count; ++i) {
+    if (b.kind[i] != IN_GRID) continue;
+    const BodyBox& box = b.boxes[i];
+    min_x = std::min(min_x, static_cast<double>(box.min_x));
+    min_y = std::min(min_y, static_cast<double>(box.min_y));
+    max_x = std::max(max_x, static_cast<double>(box.max_x));
+    max_y = std::max(max_y, static_cast<double>(box.max_y));
+    b.extents.push_back(std::max(box.max_x - box.min_x, box.max_y - box.min_y));
+  }
+  if (b.extents.empty()) return grid;
+  const auto middle = b.extents.begin() + static_cast<std::ptrdiff_t>(b.extents.size() / 2);
+  std::nth_element(b.extents.begin(), middle, b.extents.end());
+  const double width = max_x - min_x, height = max_y - min_y;
+  const double cells_wanted = 2.0 * static_cast<double>(b.extents.size()) + 16.0;
+  // Never so small that the world would need more cells than wanted.
+  double size = std::max(static_cast<double>(*middle), std::sqrt(width * height / cells_wanted));
+  size = std::max(size, std::max(width, height) / cells_wanted);
+  if (!(size > 0) || !std::isfinite(size)) size = 1.0;
+  grid.x0 = min_x;
+  grid.y0 = min_y;
+  grid.size = size;
+  grid.nx = static_cast<std::int32_t>(std::min(width / size, cells_wanted)) + 1;
+  grid.ny = static_cast<std::int32_t>(std::min(height / size, cells_wanted)) + 1;
+  return grid;
+}
+
+// The cells of every body in the grid, in ascending body order within each cell.
+void FillCells(std::int64_t count, const Grid& grid, CollisionPassBuffers& b) {
+  const std::int64_t cells = static_cast<std::int64_t>(grid.nx) * grid.ny;
+  b.cell_start.assign(static_cast<std::size_t>(cells + 1), 0);
+  b.outsiders.clear();
+  for (std::int64_t i = 0; i < count; ++i) {
+    if (b.kind[i] == IN_GRID) {
+      const BodyBox& box = b.boxes[i];
+      CellRange& r = b.ranges[i];
+      r = {grid.Column(box.min_x), grid.Row(box.min_y), grid.Column(box.max_x),
+           grid.Row(box.max_y)};
+      const std::int64_t covered = static_cast<std::int64_t>(r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1);
+      if (covered > MAX_CELLS_PER_BODY) b.kind[i] = BIG;
+    }
+    if (b.kind[i] != IN_GRID) {
+      b.outsiders.push_back(static_cast<std::int32_t>(i));
+      continue;
+    }
+    const CellRange& r = b.ranges[i];
+    for (std::int32_t y = r.y0; y <= r.y1; ++y)
+      for (std::int32_t x = r.x0; x <= r.x1; ++x) ++b.cell_start[y * grid.nx + x + 1];
+  }
+  for (std::int64_t c = 0; c < cells; ++c) b.cell_start[c + 1] += b.cell_start[c];
+  b.cell_bodies.resize(static_cast<std::size_t>(b.cell_start[cells]));
+  // Filled through a cursor per cell: the starts, moved along as bodies go in.
+  b.cell_fill.assign(b.cell_start.begin(), b.cell_start.end() - 1);
+  for (std::int64_t i = 0; i < count; ++i) {
+    if (b.kind[i] != IN_GRID) continue;
+    const CellRange& r = b.ranges[i];
+    for (std::int32_t y = r.y0; y <= r.y1; ++y)
+      for (std::int32_t x = r.x0; x <= r.x1; ++x)
+        b.cell_bodies[b.cell_fill[y * grid.nx + x]++] = static_cast<std::int32_t>(i);
+  }
+}
+
+// Calls EMIT(j) for every j > i whose pair with i must be tested, each once, in no set order.
+template <typename Emit>
+void PartnersOf(std::int32_t i, std::int64_t count, const Grid& grid, const CollisionPassBuffers& b,
+                Emit&& emit) {
+  if (b.kind[i] == NO_BOX) {
+    for (std::int64_t j = i + 1; j < count; ++j) emit(static_cast<std::int32_t>(j));
+    return;
+  }
+  const BodyBox& box = b.boxes[i];
+  if (b.kind[i] == BIG) {
+    for (std::int64_t j = i + 1; j < count; ++j)
+      if (b.kind[j] == NO_BOX || !Apart(box, b.boxes[j])) emit(static_cast<std::int32_t>(j));
+    return;
+  }
+  const CellRange& r = b.ranges[i];
+  for (std::int32_t y = r.y0; y <= r.y1; ++y) {
+    for (std::int32_t x = r.x0; x <= r.x1; ++x) {
+      const std::int32_t cell = y * grid.nx + x;
+      for (std::int32_t k = b.cell_start[cell]; k < b.cell_start[cell + 1]; ++k) {
+        const std::int32_t j = b.cell_bodies[k];
+        if (j <= i) continue;
+        // A pair shares several cells at times: it is taken in the first of them only.
+        const CellRange& s = b.ranges[j];
+        if (std::max(r.x0, s.x0) != x || std::max(r.y0, s.y0) != y) continue;
+        if (!Apart(box, b.boxes[j])) emit(j);
+      }
+    }
+  }
+  for (std::int32_t j : b.outsiders) {
+    if (j <= i) continue;
+    if (b.kind[j] == NO_BOX || !Apart(box, b.boxes[j])) emit(j);
+  }
+}
+
+// The candidate pairs in ascending order of i, then j: counted per body, then written where the
+// counts put them, each body's partners sorted.
+void FindPairs(std::int64_t count, const Grid& grid, CollisionPassBuffers& b) {
+  b.pair_count.assign(static_cast<std::size_t>(count + 1), 0);
+  SceneParallelFor(count, BODY_GRAIN, [&](std::int64_t begin, std::int64_t end) {
+    for (std::int64_t i = begin; i < end; ++i) {
+      std::int32_t n = 0;
+      PartnersOf(static_cast<std::int32_t>(i), count, grid, b, [&](std::int32_t) { ++n; });
+      b.pair_count[i + 1] = n;
+    }
+  });
+  for (std::int64_t i = 0; i < count; ++i) b.pair_count[i + 1] += b.pair_count[i];
+  b.pairs.resize(static_cast<std::size_t>(b.pair_count[count]));
+  SceneParallelFor(count, BODY_GRAIN, [&](std::int64_t begin, std::int64_t end) {
+    for (std::int64_t i = begin; i < end; ++i) {
+      PairTests* out = b.pairs.data() + b.pair_count[i];
+      PairTests* next = out;
+      PartnersOf(static_cast<std::int32_t>(i), count, grid, b, [&](std::int32_t j) {
+        next->i = static_cast<std::int32_t>(i);
+        next->j = j;
+        ++next;
+      });
+      std::sort(out, next, [](const PairTests& a, const PairTests& c) { return a.j < c.j; });
+    }
+  });
+}
+
+constexpr GELVA2D_COLLISIONTEST NOT_RUN{false, false, 0.0f, 0.0f};
+
+void RunTests(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode, CollisionPassBuffers& b) {
+  SceneParallelFor(
+      static_cast<std::int64_t>(b.pairs.size()), PAIR_GRAIN,
+      [&](std::int64_t begin, std::int64_t end) {
+        for (std::int64_t p = begin; p < end; ++p) {
+          PairTests& pair = b.pairs[p];
+          const GELVA2D_BODY& first = bodies[pair.i].BODY;
+          const GELVA2D_BODY& second = bodies[pair.j].BODY;
+          // An immovable body's own test is never run.
+          pair.first = first.MASS != 0.0f ? GELVA2D_TESTCOLLISION(first, second, mode) : NOT_RUN;
+          pair.second = second.MASS != 0.0f ? GELVA2D_TESTCOLLISION(second, first, mode) : NOT_RUN;
+        }
+      });
+}
+
+void Respond(std::span<GELVA2D_POLYGON> bodies, const CollisionPassBuffers& b) {
+  for (const PairTests& pair : b.pairs) {
+    if (pair.first.HIT) GELVA2D_RESPONDTOCOLLISION(bodies[pair.i].BODY, bodies[pair.j].BODY);
+    if (pair.second.HIT) GELVA2D_RESPONDTOCOLLISION(bodies[pair.j].BODY, bodies[pair.i].BODY);
+  }
+}
+
+bool Record(const GELVA2D_COLLISIONTEST& test) {
+  if (!test.RECORDS) return false;
+  INTERSECTIONPOINT_[0].X = test.X;
+  INTERSECTIONPOINT_[0].Y = test.Y;
+  return true;
+}
+
+// INTERSECTIONPOINT_ as the plain pass leaves it: walking its tests backwards, the first that
+// records anything. A pair that was not a candidate is tested here, which is cheap: its boxes are
+// apart, and the record of such a test is usually its very last segment pair's.
+void RecordAsThePlainPass(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode,
+                          CollisionPassBuffers& b) {
+  const std::int64_t count = static_cast<std::int64_t>(bodies.size());
+  b.last_movable.resize(static_cast<std::size_t>(count));
+  std::int32_t last = -1;
+  for (std::int64_t k = 0; k < count; ++k) {
+    if (bodies[k].BODY.MASS != 0.0f) last = static_cast<std::int32_t>(k);
+    b.last_movable[k] = last;
+  }
+  auto tests_of = [&](std::int32_t i, std::int32_t j) {
+    const PairTests key{i, j, NOT_RUN, NOT_RUN};
+    const auto found = std::lower_bound(
+        b.pairs.begin(), b.pairs.end(), key,
+        [](const PairTests& a, const PairTests& c) { return a.i != c.i ? a.i < c.i : a.j < c.j; });
+    if (found != b.pairs.end() && found->i == i && found->j == j) return *found;
+    const GELVA2D_BODY& first = bodies[i].BODY;
+    const GELVA2D_BODY& second = bodies[j].BODY;
+    return PairTests{i, j,
+                     first.MASS != 0.0f ? GELVA2D_TESTCOLLISION(first, second, mode) : NOT_RUN,
+                     second.MASS != 0.0f ? GELVA2D_TESTCOLLISION(second, first, mode) : NOT_RUN};
+  };
+  for (std::int64_t i = count - 2; i >= 0; --i) {
+    const bool movable_i = bodies[i].BODY.MASS != 0.0f;
+    // Pairs without a test (both immovable) are passed over.
+    std::int64_t j = movable_i ? count - 1 : b.last_movable[count - 1];
+    while (j > i) {
+      const PairTests tests = tests_of(static_cast<std::int32_t>(i), static_cast<std::int32_t>(j));
+      if (Record(tests.second) || Record(tests.first)) return;
+      j = movable_i ? j - 1 : b.last_movable[j - 1];
+    }
+  }
+}
+
+}  // namespace
+
+void RunPlainCollisionPass(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode) {
+  const std::size_t count = bodies.size();
+  for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t j = i + 1; j < count; ++j) GELVA2D_ADDCOLLISION(bodies[i], bodies[j], mode);
+}
+
+void RunCollisionPass(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode,
+                      CollisionPassBuffers& buffers) {
+  const std::int64_t count = static_cast<std::int64_t>(bodies.size());
+  CollisionPassBuffers& b = buffers;
+  b.pairs.clear();
+  if (count < 2) return;
+  b.boxes.resize(static_cast<std::size_t>(count));
+  b.kind.resize(static_cast<std::size_t>(count));
+  b.ranges.resize(static_cast<std::size_t>(count));
+  TakeBoxes(bodies, b);
+  const Grid grid = ChooseGrid(count, b);
+  FillCells(count, grid, b);
+  FindPairs(count, grid, b);
+  RunTests(bodies, mode, b);
+  Respond(bodies, b);
+  RecordAsThePlainPass(bodies, mode, b);
+}
+
+std::int64_t CandidatePairCount(const CollisionPassBuffers& buffers) {
+  return static_cast<std::int64_t>(buffers.pairs.size());
+}

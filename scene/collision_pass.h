@@ -1,0 +1,57 @@
+#pragma once
+// A frame's collision pass over many bodies, equal bit for bit to GELVA2D_ADDCOLLISION called for
+// every pair i < j in ascending order of i, then j (the plain pass), and much cheaper.
+//
+// Positions do not change during the pass (a response rewrites velocities only), so:
+//  - each body's ring box is taken once; a pair whose boxes are apart cannot touch, and only the
+//    pairs whose boxes overlap (found through a uniform grid, in ascending order) are tested;
+//    bodies that no box describes (a NaN or infinite coordinate) are tested against every body;
+//  - the tests read positions alone and do not depend on the responses, so the tests of all those
+//    pairs run first, on every thread, and the responses follow in the plain pass's order;
+//  - INTERSECTIONPOINT_ ends as the plain pass leaves it: what the last test in that order that
+//    records anything recorded, found by walking the order backwards (usually one step).
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "softbody/body.h"
+#include "softbody/collision.h"
+
+// Working memory of the pass, kept from frame to frame so that a running scene allocates nothing
+// once it has settled (it grows when a frame needs more than any frame before).
+struct CollisionPassBuffers {
+  struct BodyBox {
+    float min_x, min_y, max_x, max_y;
+  };
+  struct CellRange {
+    std::int32_t x0, y0, x1, y1;
+  };
+  struct PairTests {
+    std::int32_t i, j;
+    GELVA2D_COLLISIONTEST first;   // i against j, run when i has mass
+    GELVA2D_COLLISIONTEST second;  // j against i, run when j has mass
+  };
+
+  std::vector<BodyBox> boxes;
+  std::vector<std::uint8_t> kind;          // per body: in the grid, big, or without a box
+  std::vector<CellRange> ranges;           // per body in the grid: the cells its box covers
+  std::vector<float> extents;              // scratch for choosing the cell size
+  std::vector<std::int32_t> cell_start;    // per cell: where its bodies start in cell_bodies
+  std::vector<std::int32_t> cell_bodies;   // the bodies of each cell, in ascending order
+  std::vector<std::int32_t> outsiders;     // big bodies and bodies without a box, ascending
+  std::vector<std::int32_t> cell_fill;     // per cell: where the next body goes while filling
+  std::vector<std::int32_t> pair_count;    // per body i: where its pairs start in pairs
+  std::vector<PairTests> pairs;            // candidate pairs in the plain pass's order
+  std::vector<std::int32_t> last_movable;  // per body: the last body at or before it with mass
+};
+
+// The plain pass: GELVA2D_ADDCOLLISION for every pair i < j, in order.
+void RunPlainCollisionPass(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode);
+
+// The same result through the broad phase and the parallel tests.
+void RunCollisionPass(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode,
+                      CollisionPassBuffers& buffers);
+
+// How many pairs the last RunCollisionPass tested (for benchmarks and tests).
+std::int64_t CandidatePairCount(const CollisionPassBuffers& buffers);

@@ -1,0 +1,330 @@
+// The collision pass with its broad phase against the plain pass (GELVA2D_ADDCOLLISION for every
+// pair in order): random scenes of every kind, and every frame of runs of the shipped scenes, to
+// the bit, INTERSECTIONPOINT_ included, on one thread and on several.
+
+#include "scene/collision_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "geometry/segment_intersection.h"
+#include "scene/scene.h"
+#include "scene/scene_file.h"
+#include "scene/scene_mouse.h"
+#include "scene/scene_threads.h"
+#include "softbody/mouse_spring.h"
+#include "tests/support/case_name.h"
+#include "window/framework_state.h"
+
+namespace {
+
+using Record = decltype(INTERSECTIONPOINT_);
+
+bool SameBodies(const std::vector<GELVA2D_POLYGON>& a, const std::vector<GELVA2D_POLYGON>& b) {
+  return a.size() == b.size() &&
+         std::memcmp(static_cast<const void*>(a.data()), static_cast<const void*>(b.data()),
+                     sizeof(GELVA2D_POLYGON) * a.size()) == 0;
+}
+
+bool SameRecord(const Record& a, const Record& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+std::vector<GELVA2D_POLYGON> ZeroBodies(std::size_t count) {
+  std::vector<GELVA2D_POLYGON> bodies(count);
+  std::memset(static_cast<void*>(bodies.data()), 0, sizeof(GELVA2D_POLYGON) * count);
+  return bodies;
+}
+
+// A random world of COUNT bodies: clusters that overlap and bodies far apart, every ring size,
+// immovable ones, coincident ones, some squashed flat or to a point, some deformed at random,
+// random velocities, and now and then a NaN or an infinity in a point.
+std::vector<GELVA2D_POLYGON> RandomBodies(std::mt19937& rng, int count) {
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  auto pick = [&](float lo, float hi) { return lo + (hi - lo) * unit(rng); };
+  GELVA2D_IINITWORLD(-30, -30, 30, 30, -9.81f);
+  std::vector<GELVA2D_POLYGON> bodies = ZeroBodies(static_cast<std::size_t>(count));
+  const float spread = pick(2.0f, 40.0f);  // from a tight heap to a sparse world
+  for (int b = 0; b < count; ++b) {
+    const int points = unit(rng) < 0.2f ? 3 + static_cast<int>(rng() % 126)
+                                        : std::array{3, 4, 8, 16, 32}[rng() % 5];
+    float x = pick(-spread, spread), y = pick(-spread, spread);
+    if (b > 0 && unit(rng) < 0.05f) {  // on top of an earlier body
+      x = bodies[rng() % b].BODY.POINTS[1].POS.X;
+      y = bodies[rng() % b].BODY.POINTS[1].POS.Y;
+    }
+    const float radius = unit(rng) < 0.05f ? 1e-7f : pick(0.1f, 3.0f);
+    const float mass = unit(rng) < 0.2f ? 0.0f : pick(0.1f, 3.0f);
+    bodies[b].SETPOLYGON(x, y, radius, mass, pick(0.0f, 100.0f), points);
+    GELVA2D_BODY& body = bodies[b].BODY;
+    const float wobble = unit(rng) < 0.5f ? pick(0.0f, 0.5f) : 0.0f;
+    const bool flat = unit(rng) < 0.05f;
+    for (int i = 1; i <= body.NUMPOINTS; ++i) {
+      body.POINTS[i].POS.X += pick(-wobble, wobble);
+      body.POINTS[i].POS.Y = flat ? y : body.POINTS[i].POS.Y + pick(-wobble, wobble);
+      body.POINTS[i].VEL = {pick(-5, 5), pick(-5, 5), 0};
+    }
+    const float odd = unit(rng);
+    if (odd < 0.01f) body.POINTS[1 + rng() % (body.NUMPOINTS - 1)].POS.X = NAN;
+    if (odd >= 0.01f && odd < 0.02f)
+      body.POINTS[1 + rng() % (body.NUMPOINTS - 1)].POS.Y = std::numeric_limits<float>::infinity();
+  }
+  return bodies;
+}
+
+struct PassOutcome {
+  std::vector<GELVA2D_POLYGON> bodies;
+  Record record;
+};
+
+PassOutcome Plain(std::vector<GELVA2D_POLYGON> bodies, int mode, const Record& start) {
+  INTERSECTIONPOINT_ = start;
+  RunPlainCollisionPass(bodies, mode);
+  return {std::move(bodies), INTERSECTIONPOINT_};
+}
+
+PassOutcome Broad(std::vector<GELVA2D_POLYGON> bodies, int mode, const Record& start,
+                  CollisionPassBuffers& buffers) {
+  INTERSECTIONPOINT_ = start;
+  RunCollisionPass(bodies, mode, buffers);
+  return {std::move(bodies), INTERSECTIONPOINT_};
+}
+
+class CollisionPass : public ::testing::Test {
+ protected:
+  void TearDown() override { SetSceneThreads(0); }
+};
+
+TEST_F(CollisionPass, EqualsThePlainPassOnTenThousandRandomScenes) {
+  std::mt19937 rng(20261212);
+  CollisionPassBuffers buffers;
+  long hits = 0, pairs_tested = 0, pairs_in_all = 0;
+  int failures = 0;
+  for (int scene = 0; scene < 10000 && failures < 5; ++scene) {
+    // Mostly small, now and then a few hundred bodies.
+    const int count =
+        scene % 100 == 0 ? 100 + static_cast<int>(rng() % 200) : 2 + static_cast<int>(rng() % 24);
+    const std::vector<GELVA2D_POLYGON> bodies = RandomBodies(rng, count);
+    const int mode = static_cast<int>(rng() % 4);  // 3: a mode that tests nothing
+    Record start;
+    start[0] = {static_cast<float>(scene), -1.0f, 0.0f};
+    SetSceneThreads(1 + scene % 3);
+    const PassOutcome plain = Plain(bodies, mode, start);
+    const PassOutcome broad = Broad(bodies, mode, start, buffers);
+    if (!SameBodies(plain.bodies, broad.bodies) || !SameRecord(plain.record, broad.record)) {
+      ++failures;
+      ADD_FAILURE() << "scene " << scene << ": " << count << " bodies, mode " << mode;
+    }
+    pairs_tested += CandidatePairCount(buffers);
+    pairs_in_all += static_cast<long>(count) * (count - 1) / 2;
+    for (std::size_t b = 0; b < bodies.size(); ++b)
+      hits += std::memcmp(&bodies[b].BODY.GRAVITYPOINT, &plain.bodies[b].BODY.GRAVITYPOINT,
+                          sizeof bodies[b].BODY.GRAVITYPOINT) != 0;
+  }
+  // The scenes had contacts to respond to, and the broad phase left most pairs out.
+  EXPECT_GT(hits, 10000);
+  EXPECT_LT(pairs_tested * 3, pairs_in_all);
+  std::printf("responding bodies %ld, pairs tested %ld of %ld\n", hits, pairs_tested, pairs_in_all);
+}
+
+// Edge cases worth a scene of their own.
+struct SpecialCase {
+  const char* name;
+  void (*spoil)(std::vector<GELVA2D_POLYGON>&);
+};
+
+void PrintTo(const SpecialCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SpecialScene : public CollisionPass, public ::testing::WithParamInterface<SpecialCase> {};
+
+TEST_P(SpecialScene, EqualsThePlainPass) {
+  std::mt19937 rng(7);
+  std::vector<GELVA2D_POLYGON> bodies = RandomBodies(rng, 60);
+  for (GELVA2D_POLYGON& p : bodies)
+    for (int i = 1; i <= p.BODY.NUMPOINTS; ++i)
+      if (!std::isfinite(p.BODY.POINTS[i].POS.X) || !std::isfinite(p.BODY.POINTS[i].POS.Y))
+        p.BODY.POINTS[i].POS = {0, 0, 0};
+  GetParam().spoil(bodies);
+  CollisionPassBuffers buffers;
+  for (int mode = 0; mode < 3; ++mode) {
+    Record start;
+    start[0] = {5.0f, 6.0f, 0.0f};
+    const PassOutcome plain = Plain(bodies, mode, start);
+    const PassOutcome broad = Broad(bodies, mode, start, buffers);
+    EXPECT_TRUE(SameBodies(plain.bodies, broad.bodies)) << "mode " << mode;
+    EXPECT_TRUE(SameRecord(plain.record, broad.record)) << "mode " << mode;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpecialScene,
+    ::testing::Values(
+        SpecialCase{"Ordinary", [](std::vector<GELVA2D_POLYGON>&) {}},
+        // Nothing moves: no test runs, the record stays as it was.
+        SpecialCase{"AllImmovable",
+                    [](std::vector<GELVA2D_POLYGON>& b) {
+                      for (auto& p : b) p.BODY.MASS = 0.0f;
+                    }},
+        // Only the first body moves: the last test of the pass is far back in its order.
+        SpecialCase{"OnlyTheFirstMoves",
+                    [](std::vector<GELVA2D_POLYGON>& b) {
+                      for (std::size_t i = 1; i < b.size(); ++i) b[i].BODY.MASS = 0.0f;
+                    }},
+        // Every point of the later bodies on one spot: their segments are all parallel and the
+        // tests that meet them record nothing.
+        SpecialCase{"LastBodiesCollapsedToAPoint",
+                    [](std::vector<GELVA2D_POLYGON>& b) {
+                      for (std::size_t i = b.size() / 2; i < b.size(); ++i)
+                        for (int k = 1; k <= b[i].BODY.NUMPOINTS; ++k)
+                          b[i].BODY.POINTS[k].POS = {1.0f, 1.0f, 0.0f};
+                    }},
+        SpecialCase{"AllOnOneSpot",
+                    [](std::vector<GELVA2D_POLYGON>& b) {
+                      for (auto& p : b)
+                        for (int k = 1; k <= p.BODY.NUMPOINTS; ++k)
+                          p.BODY.POINTS[k].POS = {2.0f, -3.0f, 0.0f};
+                    }},
+        // One body as large as the whole heap, the others small.
+        SpecialCase{"OneGiant",
+                    [](std::vector<GELVA2D_POLYGON>& b) {
+                      GELVA2D_IINITWORLD(-30, -30, 30, 30, -9.81f);
+                      std::memset(static_cast<void*>(&b[30]), 0, sizeof b[30]);
+                      b[30].SETPOLYGON(0.0f, 0.0f, 25.0f, 1.0f, 10.0f, 128);
+                    }},
+        // A body far away from the rest: the grid spans a huge world.
+        SpecialCase{"OneFarAway",
+                    [](std::vector<GELVA2D_POLYGON>& b) {
+                      for (int k = 1; k <= b[10].BODY.NUMPOINTS; ++k)
+                        b[10].BODY.POINTS[k].POS.X += 1e30f;
+                    }},
+        // Two diamonds meeting at one corner: their boxes touch, which counts as overlapping,
+        // and the corner is a hit.
+        SpecialCase{
+            "BoxesTouchingAtACorner",
+            [](std::vector<GELVA2D_POLYGON>& b) {
+              GELVA2D_IINITWORLD(-30, -30, 30, 30, -9.81f);
+              for (int k = 0; k < 2; ++k) {
+                std::memset(static_cast<void*>(&b[k]), 0, sizeof b[k]);
+                b[k].SETPOLYGON(0.0f, 0.0f, 1.0f, 1.0f, 10.0f, 4);
+                const float dx = 2.0f * k + 40.0f;
+                const TGLVECTOR diamond[5] = {
+                    {dx + 1, 0, 0}, {dx, -1, 0}, {dx - 1, 0, 0}, {dx, 1, 0}, {dx + 1, 0, 0}};
+                for (int i = 1; i <= 5; ++i) b[k].BODY.POINTS[i].POS = diamond[i - 1];
+              }
+              ASSERT_TRUE(GELVA2D_CHECKCOLLISION(b[0].BODY, b[1].BODY, 0));
+            }},
+        SpecialCase{"NotANumberInTheFirstAndTheLast",
+                    [](std::vector<GELVA2D_POLYGON>& b) {
+                      b.front().BODY.POINTS[2].POS.Y = NAN;
+                      b.back().BODY.POINTS[1].POS.X = NAN;
+                    }},
+        SpecialCase{"InfinitiesEverywhere",
+                    [](std::vector<GELVA2D_POLYGON>& b) {
+                      for (std::size_t i = 0; i < b.size(); i += 3)
+                        b[i].BODY.POINTS[1].POS.X = -std::numeric_limits<float>::infinity();
+                    }}),
+    CaseName());
+
+// ---- Shipped scenes, frame by frame ----------------------------------------------------------
+
+// The frame as the plain loop: time step, every pair, every body stepped with its mouse spring.
+void PlainFrame(std::vector<GELVA2D_POLYGON>& bodies, const SceneWorld& world,
+                std::int64_t dragged) {
+  GELVA2D_UPDATE(world.time_step);
+  RunPlainCollisionPass(bodies, world.collision_mode);
+  for (std::size_t i = 0; i < bodies.size(); ++i) {
+    const bool on = static_cast<std::int64_t>(i) == dragged;
+    if (on) GELVA2D_MOUSESPRINGON();
+    bodies[i].BODY.UPDATE(GELVA2D_DELTA, GELVA2D_EANABLEALLAIR);
+    if (GELVA2D_EANABLEMOUSESPRING) bodies[i].BODY.ADDMOUSESPRING();
+    if (on) GELVA2D_MOUSESPRINGOFF();
+  }
+}
+
+struct ShippedCase {
+  const char* name;
+  int frames;
+};
+
+void PrintTo(const ShippedCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ShippedScene : public CollisionPass, public ::testing::WithParamInterface<ShippedCase> {
+ protected:
+  void SetUp() override { InstallSceneMouse(); }
+  void TearDown() override {
+    LEFTMOUSEDOWN = false;
+    MOUSESPRINGUNPROJECT = nullptr;
+    CollisionPass::TearDown();
+  }
+};
+
+TEST_P(ShippedScene, EveryFrameEqualsThePlainLoop) {
+  SceneDescription description;
+  SceneFileError error;
+  ASSERT_TRUE(LoadSceneFile(std::string(GELVA2D_SCENES_DIR) + "/" + GetParam().name + ".toml",
+                            description, error))
+      << FormatSceneFileError(error);
+  Scene scene;
+  BuildScene(scene, description);
+  std::vector<GELVA2D_POLYGON> plain(scene.storage.get(),
+                                     scene.storage.get() + description.bodies.size());
+  // The broad phase also for scenes too small for the module to take it.
+  std::vector<GELVA2D_POLYGON> forced = plain;
+  CollisionPassBuffers buffers;
+  const SceneWorld& w = description.world;
+  int failures = 0;
+  for (int frame = 1; frame <= GetParam().frames && failures < 3; ++frame) {
+    SetSceneThreads(1 + frame % 3);
+    // A drag across the world from frame 100 to 300.
+    const float t = (frame - 100) / 200.0f;
+    SetSceneMouse(frame >= 100 && frame <= 300, w.min_x + (w.max_x - w.min_x) * t,
+                  w.max_y - (w.max_y - w.min_y) * t / 2);
+    const Record start = INTERSECTIONPOINT_;
+    PlainFrame(plain, w, scene.dragged);
+    const Record plain_record = INTERSECTIONPOINT_;
+
+    INTERSECTIONPOINT_ = start;
+    StepScene(scene);
+    const Record scene_record = INTERSECTIONPOINT_;
+
+    INTERSECTIONPOINT_ = start;
+    GELVA2D_UPDATE(w.time_step);
+    RunCollisionPass(forced, w.collision_mode, buffers);
+    for (std::size_t i = 0; i < forced.size(); ++i) {
+      const bool on = static_cast<std::int64_t>(i) == scene.dragged;
+      if (on) GELVA2D_MOUSESPRINGON();
+      forced[i].BODY.UPDATE(GELVA2D_DELTA, GELVA2D_EANABLEALLAIR);
+      if (GELVA2D_EANABLEMOUSESPRING) forced[i].BODY.ADDMOUSESPRING();
+      if (on) GELVA2D_MOUSESPRINGOFF();
+    }
+    const std::vector<GELVA2D_POLYGON> stepped(scene.storage.get(),
+                                               scene.storage.get() + plain.size());
+    const bool same = SameBodies(plain, stepped) && SameBodies(plain, forced) &&
+                      SameRecord(plain_record, scene_record) &&
+                      SameRecord(plain_record, INTERSECTIONPOINT_);
+    if (!same) {
+      ++failures;
+      ADD_FAILURE() << "frame " << frame;
+    }
+    INTERSECTIONPOINT_ = plain_record;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, ShippedScene,
+                         ::testing::Values(ShippedCase{"demo", 600}, ShippedCase{"pile", 600},
+                                           ShippedCase{"soft-stack", 600},
+                                           ShippedCase{"ring-sizes", 600},
+                                           ShippedCase{"wide-world", 600}),
+                         CaseName());
+
+}  // namespace
