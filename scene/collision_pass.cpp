@@ -51,15 +51,22 @@ struct Grid {
 };
 
 void TakeBoxes(std::span<GELVA2D_POLYGON> bodies, CollisionPassBuffers& b) {
-  SceneParallelFor(static_cast<std::int64_t>(bodies.size()), BODY_GRAIN,
-                   [&](std::int64_t begin, std::int64_t end) {
-                     for (std::int64_t i = begin; i < end; ++i) {
-                       BodyBox& box = b.boxes[i];
-                       const bool boxed = GELVA2D_COLLISIONBOX(bodies[i].BODY, box.min_x, box.min_y,
-                                                               box.max_x, box.max_y);
-                       b.kind[i] = boxed && Finite(box) ? IN_GRID : NO_BOX;
-                     }
-                   });
+  const std::int64_t count = static_cast<std::int64_t>(bodies.size());
+  b.spring_start.resize(static_cast<std::size_t>(count + 1));
+  b.spring_start[0] = 0;
+  for (std::int64_t i = 0; i < count; ++i)
+    b.spring_start[i + 1] = b.spring_start[i] + std::max(0, bodies[i].BODY.NUMPOINTS - 2);
+  b.springs.resize(static_cast<std::size_t>(b.spring_start[count]));
+  SceneParallelFor(count, BODY_GRAIN, [&](std::int64_t begin, std::int64_t end) {
+    for (std::int64_t i = begin; i < end; ++i) {
+      BodyBox& box = b.boxes[i];
+      const GELVA2D_BODY& body = bodies[i].BODY;
+      const bool boxed =
+          GELVA2D_COLLISIONSHAPE(body, &box.min_x, b.springs.data() + b.spring_start[i]) &&
+          Finite(box);
+      b.kind[i] = boxed ? IN_GRID : NO_BOX;
+    }
+  });
 }
 
 // Cells about the size of a median body, so that most bodies cover one to four of them, and no
@@ -192,26 +199,52 @@ void FindPairs(std::int64_t count, const Grid& grid, CollisionPassBuffers& b) {
 
 constexpr GELVA2D_COLLISIONTEST NOT_RUN{false, false, 0.0f, 0.0f};
 
-void RunTests(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode, CollisionPassBuffers& b) {
-  SceneParallelFor(
-      static_cast<std::int64_t>(b.pairs.size()), PAIR_GRAIN,
-      [&](std::int64_t begin, std::int64_t end) {
-        for (std::int64_t p = begin; p < end; ++p) {
-          PairTests& pair = b.pairs[p];
-          const GELVA2D_BODY& first = bodies[pair.i].BODY;
-          const GELVA2D_BODY& second = bodies[pair.j].BODY;
-          // An immovable body's own test is never run.
-          pair.first = first.MASS != 0.0f ? GELVA2D_TESTCOLLISION(first, second, mode) : NOT_RUN;
-          pair.second = second.MASS != 0.0f ? GELVA2D_TESTCOLLISION(second, first, mode) : NOT_RUN;
-        }
-      });
+// One test; bodies with a box are tested within the boxes already taken.
+GELVA2D_COLLISIONTEST Test(const GELVA2D_BODY& first, std::int32_t i, const GELVA2D_BODY& second,
+                           std::int32_t j, std::int32_t mode, const CollisionPassBuffers& b) {
+  // An immovable body's own test is never run.
+  if (first.MASS == 0.0f) return NOT_RUN;
+  if (b.kind[i] == NO_BOX || b.kind[j] == NO_BOX) return GELVA2D_TESTCOLLISION(first, second, mode);
+  return GELVA2D_TESTCOLLISIONSHAPES(first, &b.boxes[i].min_x, b.springs.data() + b.spring_start[i],
+                                     second, &b.boxes[j].min_x,
+                                     b.springs.data() + b.spring_start[j], mode);
 }
 
-void Respond(std::span<GELVA2D_POLYGON> bodies, const CollisionPassBuffers& b) {
+void RunTests(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode, CollisionPassBuffers& b) {
+  SceneParallelFor(static_cast<std::int64_t>(b.pairs.size()), PAIR_GRAIN,
+                   [&](std::int64_t begin, std::int64_t end) {
+                     for (std::int64_t p = begin; p < end; ++p) {
+                       PairTests& pair = b.pairs[p];
+                       const GELVA2D_BODY& first = bodies[pair.i].BODY;
+                       const GELVA2D_BODY& second = bodies[pair.j].BODY;
+                       pair.first = Test(first, pair.i, second, pair.j, mode, b);
+                       pair.second = Test(second, pair.j, first, pair.i, mode, b);
+                     }
+                   });
+}
+
+// A body's responses touch that body alone, so the bodies respond on every thread, each to its
+// hits in the plain pass's order: the pairs are gathered per responding body first.
+void Respond(std::span<GELVA2D_POLYGON> bodies, CollisionPassBuffers& b) {
+  const std::int64_t count = static_cast<std::int64_t>(bodies.size());
+  b.response_start.assign(static_cast<std::size_t>(count + 1), 0);
   for (const PairTests& pair : b.pairs) {
-    if (pair.first.HIT) GELVA2D_RESPONDTOCOLLISION(bodies[pair.i].BODY, bodies[pair.j].BODY);
-    if (pair.second.HIT) GELVA2D_RESPONDTOCOLLISION(bodies[pair.j].BODY, bodies[pair.i].BODY);
+    if (pair.first.HIT) ++b.response_start[pair.i + 1];
+    if (pair.second.HIT) ++b.response_start[pair.j + 1];
   }
+  for (std::int64_t i = 0; i < count; ++i) b.response_start[i + 1] += b.response_start[i];
+  if (b.response_start[count] == 0) return;
+  b.responses.resize(static_cast<std::size_t>(b.response_start[count]));
+  b.cell_fill.assign(b.response_start.begin(), b.response_start.end() - 1);
+  for (const PairTests& pair : b.pairs) {
+    if (pair.first.HIT) b.responses[b.cell_fill[pair.i]++] = pair.j;
+    if (pair.second.HIT) b.responses[b.cell_fill[pair.j]++] = pair.i;
+  }
+  SceneParallelFor(count, BODY_GRAIN, [&](std::int64_t begin, std::int64_t end) {
+    for (std::int64_t i = begin; i < end; ++i)
+      for (std::int32_t k = b.response_start[i]; k < b.response_start[i + 1]; ++k)
+        GELVA2D_RESPONDTOCOLLISION(bodies[i].BODY, bodies[b.responses[k]].BODY);
+  });
 }
 
 bool Record(const GELVA2D_COLLISIONTEST& test) {

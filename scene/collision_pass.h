@@ -3,11 +3,13 @@
 // every pair i < j in ascending order of i, then j (the plain pass), and much cheaper.
 //
 // Positions do not change during the pass (a response rewrites velocities only), so:
-//  - each body's ring box is taken once; a pair whose boxes are apart cannot touch, and only the
+//  - each body's ring box and tested springs are taken once; a pair whose boxes are apart cannot
+//    touch, and only the
 //    pairs whose boxes overlap (found through a uniform grid, in ascending order) are tested;
 //    bodies that no box describes (a NaN or infinite coordinate) are tested against every body;
 //  - the tests read positions alone and do not depend on the responses, so the tests of all those
-//    pairs run first, on every thread, and the responses follow in the plain pass's order;
+//    pairs run first, on every thread, and the responses follow, each body's in the plain pass's
+//    order (a response changes only the responding body, so bodies respond on every thread);
 //  - INTERSECTIONPOINT_ ends as the plain pass leaves it: what the last test in that order that
 //    records anything recorded, found by walking the order backwards (usually one step).
 
@@ -34,16 +36,20 @@ struct CollisionPassBuffers {
   };
 
   std::vector<BodyBox> boxes;
-  std::vector<std::uint8_t> kind;          // per body: in the grid, big, or without a box
-  std::vector<CellRange> ranges;           // per body in the grid: the cells its box covers
-  std::vector<float> extents;              // scratch for choosing the cell size
-  std::vector<std::int32_t> cell_start;    // per cell: where its bodies start in cell_bodies
-  std::vector<std::int32_t> cell_bodies;   // the bodies of each cell, in ascending order
-  std::vector<std::int32_t> outsiders;     // big bodies and bodies without a box, ascending
-  std::vector<std::int32_t> cell_fill;     // per cell: where the next body goes while filling
-  std::vector<std::int32_t> pair_count;    // per body i: where its pairs start in pairs
-  std::vector<PairTests> pairs;            // candidate pairs in the plain pass's order
-  std::vector<std::int32_t> last_movable;  // per body: the last body at or before it with mass
+  std::vector<std::int64_t> spring_start;    // per body: where its springs' boxes start
+  std::vector<GELVA2D_SPRINGBOX> springs;    // every body's tested springs' boxes, once a pass
+  std::vector<std::uint8_t> kind;            // per body: in the grid, big, or without a box
+  std::vector<CellRange> ranges;             // per body in the grid: the cells its box covers
+  std::vector<float> extents;                // scratch for choosing the cell size
+  std::vector<std::int32_t> cell_start;      // per cell: where its bodies start in cell_bodies
+  std::vector<std::int32_t> cell_bodies;     // the bodies of each cell, in ascending order
+  std::vector<std::int32_t> outsiders;       // big bodies and bodies without a box, ascending
+  std::vector<std::int32_t> cell_fill;       // per cell: where the next body goes while filling
+  std::vector<std::int32_t> pair_count;      // per body i: where its pairs start in pairs
+  std::vector<PairTests> pairs;              // candidate pairs in the plain pass's order
+  std::vector<std::int32_t> response_start;  // per body: where its responses start
+  std::vector<std::int32_t> responses;       // the bodies each body responds to, in order
+  std::vector<std::int32_t> last_movable;    // per body: the last body at or before it with mass
 };
 
 // The plain pass: GELVA2D_ADDCOLLISION for every pair i < j, in order.

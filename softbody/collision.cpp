@@ -182,12 +182,14 @@ bool FirstHitOfAllPairs(const GELVA2D_BODY& BODY1, const GELVA2D_BODY& BODY2, co
 // After a test without a hit, INTERSECTIONPOINT_ holds what the last segment pair in test order
 // with a non-zero denominator recorded (or what it held before, if there is none). Searching
 // backwards finds that pair, usually the very last one, without making the other calls.
-void RecordLastCrossing(const GELVA2D_BODY& BODY1, const GELVA2D_BODY& BODY2, const ModeEdges& mode,
-                        GELVA2D_COLLISIONTEST& result) {
-  for (int k = BODY1.NUMPOINTS - 2; k >= 1; --k) {
-    const SpringCorners first = CornersOf(BODY1, k);
-    for (int m = BODY2.NUMPOINTS - 2; m >= 1; --m) {
-      const SpringCorners second = CornersOf(BODY2, m);
+// CORNERS1(k) and CORNERS2(m) give the springs' corners.
+template <typename Corners1, typename Corners2>
+void RecordLastCrossingOf(int springs1, Corners1&& corners1, int springs2, Corners2&& corners2,
+                          const ModeEdges& mode, GELVA2D_COLLISIONTEST& result) {
+  for (int k = springs1; k >= 1; --k) {
+    const SpringCorners first = corners1(k);
+    for (int m = springs2; m >= 1; --m) {
+      const SpringCorners second = corners2(m);
       for (int s = 3; s >= 0; --s) {
         const TGLVECTOR& P3 = second.corner[SECOND_BODY_EDGES[s].from];
         const TGLVECTOR& P4 = second.corner[SECOND_BODY_EDGES[s].to];
@@ -202,6 +204,67 @@ void RecordLastCrossing(const GELVA2D_BODY& BODY1, const GELVA2D_BODY& BODY2, co
       }
     }
   }
+}
+
+void RecordLastCrossing(const GELVA2D_BODY& BODY1, const GELVA2D_BODY& BODY2, const ModeEdges& mode,
+                        GELVA2D_COLLISIONTEST& result) {
+  RecordLastCrossingOf(
+      BODY1.NUMPOINTS - 2, [&](int k) { return CornersOf(BODY1, k); }, BODY2.NUMPOINTS - 2,
+      [&](int m) { return CornersOf(BODY2, m); }, mode, result);
+}
+
+// A spring's corners read straight from the records, for a body whose springs
+// GELVA2D_COLLISIONSHAPE found within its ring.
+SpringCorners CornersOfChecked(const GELVA2D_BODY& body, int spring) {
+  const GELVA2D_SPRING& s = body.SPRINGS.data()[spring - 1];
+  const GELVA2D_POINT* point = body.POINTS.data();
+  const int N = body.NUMPOINTS;
+  const int index[4] = {s.I, s.J, N - s.I, N - s.J};
+  SpringCorners corners;
+  for (int c = 0; c < 4; ++c) {
+    const TGLVECTOR& p = point[index[c] - 1].POS;
+    corners.corner[c] = {p.X, p.Y, 0.0f};
+  }
+  return corners;
+}
+
+Box BoxOf(const GELVA2D_SPRINGBOX& box) {
+  return {box.MIN_X, box.MIN_Y, box.MAX_X, box.MAX_Y};
+}
+
+// FirstHitOfOverlappingPairs over springs whose boxes were taken beforehand. A crossing lies on a
+// segment of each body, so inside both ring boxes: a spring whose box misses their overlap cannot
+// hit, which leaves, in a contact, the springs near it.
+bool FirstHitOfOverlappingBoxes(const GELVA2D_BODY& BODY1, const GELVA2D_SPRINGBOX* boxes1,
+                                const Box& ring1, const GELVA2D_BODY& BODY2,
+                                const GELVA2D_SPRINGBOX* boxes2, const Box& ring2,
+                                const ModeEdges& mode, GELVA2D_COLLISIONTEST& result) {
+  const Box overlap{std::max(ring1.min_x, ring2.min_x), std::max(ring1.min_y, ring2.min_y),
+                    std::min(ring1.max_x, ring2.max_x), std::min(ring1.max_y, ring2.max_y)};
+  const int springs1 = BODY1.NUMPOINTS - 2, springs2 = BODY2.NUMPOINTS - 2;
+  int candidates[GELVA2D_MAXPOINTS];
+  int count = 0;
+  for (int m = 0; m < springs2; ++m)
+    if (!Apart(BoxOf(boxes2[m]), overlap)) candidates[count++] = m;
+  if (count == 0) return false;
+  // Corners of the second body's candidates, read as they are first needed.
+  SpringCorners second[GELVA2D_MAXPOINTS];
+  bool read[GELVA2D_MAXPOINTS] = {};
+  for (int k = 0; k < springs1; ++k) {
+    const Box box = BoxOf(boxes1[k]);
+    if (Apart(box, overlap)) continue;
+    const SpringCorners first = CornersOfChecked(BODY1, k + 1);
+    for (int c = 0; c < count; ++c) {
+      const int m = candidates[c];
+      if (Apart(box, BoxOf(boxes2[m]))) continue;
+      if (!read[c]) {
+        second[c] = CornersOfChecked(BODY2, m + 1);
+        read[c] = true;
+      }
+      if (PairHits(first, second[c], mode, result)) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -239,22 +302,103 @@ TGLVECTOR GELVA2D_BODY::ADDGRAVITYPOINT(TGLVECTOR POINT1, TGLVECTOR POINT2, floa
 // pairs whose springs' boxes overlap: no other pair can hit. So the first hit, and the crossing
 // point it records, are those of the plain loop; without a hit the record is set as the plain
 // loop would leave it.
+namespace {
+// The test once the ring boxes are known (or known not to exist: BOXES null).
+GELVA2D_COLLISIONTEST TestWithBoxes(const GELVA2D_BODY& BODY1, const GELVA2D_BODY& BODY2,
+                                    const ModeEdges& mode, const Box* ring1, const Box* ring2) {
+  GELVA2D_COLLISIONTEST result{false, false, 0.0f, 0.0f};
+  // Bodies far apart, the common case, are settled from their points alone.
+  result.HIT = ring1 == nullptr || ring2 == nullptr ? FirstHitOfAllPairs(BODY1, BODY2, mode, result)
+               : Apart(*ring1, *ring2)
+                   ? false
+                   : FirstHitOfOverlappingPairs(BODY1, *ring1, BODY2, *ring2, mode, result);
+  if (!result.HIT) RecordLastCrossing(BODY1, BODY2, mode, result);
+  return result;
+}
+}  // namespace
+
 GELVA2D_COLLISIONTEST GELVA2D_TESTCOLLISION(const GELVA2D_BODY& BODY1, const GELVA2D_BODY& BODY2,
                                             std::int32_t MODE) {
+  const ModeEdges mode = FirstBodyEdges(MODE);
+  if (mode.count == 0) return {false, false, 0.0f, 0.0f};
+  if (BODY1.NUMPOINTS - 2 < 1 || BODY2.NUMPOINTS - 2 < 1) return {false, false, 0.0f, 0.0f};
+  Box ring1, ring2;
+  const bool boxed = BoxOfRing(BODY1, ring1) && BoxOfRing(BODY2, ring2);
+  return boxed ? TestWithBoxes(BODY1, BODY2, mode, &ring1, &ring2)
+               : TestWithBoxes(BODY1, BODY2, mode, nullptr, nullptr);
+}
+
+bool GELVA2D_COLLISIONSHAPE(const GELVA2D_BODY& BODY, float BOX[4],
+                            GELVA2D_SPRINGBOX* SPRINGBOXES) {
+  const int N = BODY.NUMPOINTS;
+  const int last = N - 1, springs = N - 2;
+  if (springs < 1 || last > GELVA2D_MAXPOINTS) return false;
+  // Every index is checked here once, so that the loops below and the tests that use these boxes
+  // read the records directly.
+  const GELVA2D_SPRING* spring = BODY.SPRINGS.data();  // spring k at [k - 1]
+  const GELVA2D_POINT* point = BODY.POINTS.data();     // point i at [i - 1]
+  for (int k = 0; k < springs; ++k) {
+    const GELVA2D_SPRING& s = spring[k];
+    if (s.I < 1 || s.I > last || s.J < 1 || s.J > last) return false;
+  }
+  // As BoxOfRing takes it.
+  constexpr float INF = std::numeric_limits<float>::infinity();
+  Box box = {INF, INF, -INF, -INF};
+  bool nan = false;
+  for (int i = 0; i < last; ++i) {
+    const TGLVECTOR& p = point[i].POS;
+    box.min_x = std::min(box.min_x, p.X);
+    box.min_y = std::min(box.min_y, p.Y);
+    box.max_x = std::max(box.max_x, p.X);
+    box.max_y = std::max(box.max_y, p.Y);
+    nan |= std::isnan(p.X) | std::isnan(p.Y);
+  }
+  if (nan) return false;
+  BOX[0] = box.min_x;
+  BOX[1] = box.min_y;
+  BOX[2] = box.max_x;
+  BOX[3] = box.max_y;
+  // Each spring's box, as BoxAround takes it from CornersOf's corners.
+  for (int k = 0; k < springs; ++k) {
+    const GELVA2D_SPRING& s = spring[k];
+    const TGLVECTOR& a = point[s.I - 1].POS;
+    const TGLVECTOR& b = point[s.J - 1].POS;
+    const TGLVECTOR& c = point[N - s.I - 1].POS;
+    const TGLVECTOR& d = point[N - s.J - 1].POS;
+    SPRINGBOXES[k] = {std::min(std::min(a.X, b.X), std::min(c.X, d.X)),
+                      std::min(std::min(a.Y, b.Y), std::min(c.Y, d.Y)),
+                      std::max(std::max(a.X, b.X), std::max(c.X, d.X)),
+                      std::max(std::max(a.Y, b.Y), std::max(c.Y, d.Y))};
+  }
+  return true;
+}
+
+GELVA2D_COLLISIONTEST GELVA2D_TESTCOLLISIONSHAPES(const GELVA2D_BODY& BODY1, const float BOX1[4],
+                                                  const GELVA2D_SPRINGBOX* SPRINGBOXES1,
+                                                  const GELVA2D_BODY& BODY2, const float BOX2[4],
+                                                  const GELVA2D_SPRINGBOX* SPRINGBOXES2,
+                                                  std::int32_t MODE) {
   GELVA2D_COLLISIONTEST result{false, false, 0.0f, 0.0f};
   const ModeEdges mode = FirstBodyEdges(MODE);
   if (mode.count == 0) return result;
-  if (BODY1.NUMPOINTS - 2 < 1 || BODY2.NUMPOINTS - 2 < 1) return result;
-
-  Box ring1, ring2;
-  const bool boxed = BoxOfRing(BODY1, ring1) && BoxOfRing(BODY2, ring2);
-  // Bodies far apart, the common case, are settled from their points alone.
-  result.HIT = !boxed ? FirstHitOfAllPairs(BODY1, BODY2, mode, result)
-               : Apart(ring1, ring2)
-                   ? false
-                   : FirstHitOfOverlappingPairs(BODY1, ring1, BODY2, ring2, mode, result);
-  if (!result.HIT) RecordLastCrossing(BODY1, BODY2, mode, result);
+  const Box ring1{BOX1[0], BOX1[1], BOX1[2], BOX1[3]}, ring2{BOX2[0], BOX2[1], BOX2[2], BOX2[3]};
+  result.HIT =
+      !Apart(ring1, ring2) && FirstHitOfOverlappingBoxes(BODY1, SPRINGBOXES1, ring1, BODY2,
+                                                         SPRINGBOXES2, ring2, mode, result);
+  if (!result.HIT)
+    RecordLastCrossingOf(
+        BODY1.NUMPOINTS - 2, [&](int k) { return CornersOfChecked(BODY1, k); }, BODY2.NUMPOINTS - 2,
+        [&](int m) { return CornersOfChecked(BODY2, m); }, mode, result);
   return result;
+}
+
+GELVA2D_COLLISIONTEST GELVA2D_TESTCOLLISIONINBOXES(const GELVA2D_BODY& BODY1, const float BOX1[4],
+                                                   const GELVA2D_BODY& BODY2, const float BOX2[4],
+                                                   std::int32_t MODE) {
+  const ModeEdges mode = FirstBodyEdges(MODE);
+  if (mode.count == 0) return {false, false, 0.0f, 0.0f};
+  const Box ring1{BOX1[0], BOX1[1], BOX1[2], BOX1[3]}, ring2{BOX2[0], BOX2[1], BOX2[2], BOX2[3]};
+  return TestWithBoxes(BODY1, BODY2, mode, &ring1, &ring2);
 }
 
 bool GELVA2D_CHECKCOLLISION(const GELVA2D_BODY& BODY1, const GELVA2D_BODY& BODY2,

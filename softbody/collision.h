@@ -19,6 +19,32 @@ struct GELVA2D_COLLISIONTEST {
 GELVA2D_COLLISIONTEST GELVA2D_TESTCOLLISION(const GELVA2D_BODY& BODY1, const GELVA2D_BODY& BODY2,
                                             std::int32_t MODE);
 
+// GELVA2D_TESTCOLLISION for two bodies whose boxes GELVA2D_COLLISIONBOX gave (MIN_X, MIN_Y,
+// MAX_X, MAX_Y each) and which have not moved since: the same answer and record, without taking
+// the boxes again.
+GELVA2D_COLLISIONTEST GELVA2D_TESTCOLLISIONINBOXES(const GELVA2D_BODY& BODY1, const float BOX1[4],
+                                                   const GELVA2D_BODY& BODY2, const float BOX2[4],
+                                                   std::int32_t MODE);
+
+// The box of one tested spring of a body: of its corners, its ends and the points at NUMPOINTS
+// minus theirs.
+struct GELVA2D_SPRINGBOX {
+  float MIN_X, MIN_Y, MAX_X, MAX_Y;
+};
+
+// Takes BODY's ring box (as GELVA2D_COLLISIONBOX: MIN_X, MIN_Y, MAX_X, MAX_Y) and the boxes of its
+// tested springs 1 to NUMPOINTS - 2 into SPRINGBOXES[0] onwards, once for the many tests of a
+// frame's collision pass. False, with nothing taken, for a body no box describes.
+bool GELVA2D_COLLISIONSHAPE(const GELVA2D_BODY& BODY, float BOX[4], GELVA2D_SPRINGBOX* SPRINGBOXES);
+
+// GELVA2D_TESTCOLLISION for two bodies whose boxes GELVA2D_COLLISIONSHAPE took since they last
+// moved: the same answer and record.
+GELVA2D_COLLISIONTEST GELVA2D_TESTCOLLISIONSHAPES(const GELVA2D_BODY& BODY1, const float BOX1[4],
+                                                  const GELVA2D_SPRINGBOX* SPRINGBOXES1,
+                                                  const GELVA2D_BODY& BODY2, const float BOX2[4],
+                                                  const GELVA2D_SPRINGBOX* SPRINGBOXES2,
+                                                  std::int32_t MODE);
+
 // The box the collision test puts around a body's ring (points 1 to NUMPOINTS - 1, which hold
 // every tested corner). Two bodies whose boxes are apart (touching boxes overlap) never hit, in
 // either order and any mode. False, with the box untouched, for a body no box describes: a NaN

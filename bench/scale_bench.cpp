@@ -1,0 +1,156 @@
+// Large scenes: a frame of a settled pile of 32-point bodies at 10, 100, 1,000 and 10,000 bodies,
+// on one thread and on every core, the collision pass and the steps apart, and the memory a body
+// takes. The pile settles once per size before it is timed.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include "scene/scene.h"
+#include "scene/scene_mouse.h"
+#include "scene/scene_threads.h"
+
+namespace {
+
+// COUNT bodies in rows in a box about twice as wide as the pile is high, dropped from their rows
+// and stepped until they lie still.
+SceneDescription Pile(int count) {
+  const int columns = std::max(1, static_cast<int>(std::lround(std::sqrt(count * 1.6))));
+  const int rows = (count + columns - 1) / columns;
+  const float spacing_x = 1.64f, spacing_y = 1.7f;
+  const float half_width = columns * spacing_x / 2 + 2.0f;
+  SceneDescription s;
+  s.world = {-half_width, -2.0f, half_width, rows * spacing_y + 4.0f, -9.81f, 0.01111f, 2};
+  for (int k = 0; k < count; ++k) {
+    const int row = k / columns, column = k % columns;
+    s.bodies.push_back({-half_width + 2.0f + spacing_x * (column + 0.5f),
+                        -1.0f + spacing_y * (row + 0.5f), 0.4f, 1.0f, 10.0f, 32,
+                        DefaultBodyColour(k), false});
+  }
+  return s;
+}
+
+constexpr int SETTLING_FRAMES = 900;  // ten seconds of world time
+
+// The settled pile of each size, built once.
+const Scene& SettledPile(int count) {
+  static std::map<int, std::unique_ptr<Scene>> piles;
+  std::unique_ptr<Scene>& pile = piles[count];
+  if (!pile) {
+    InstallSceneMouse();
+    pile = std::make_unique<Scene>();
+    BuildScene(*pile, Pile(count));
+    SetSceneThreads(0);
+    for (int frame = 0; frame < SETTLING_FRAMES; ++frame) StepScene(*pile);
+  }
+  return *pile;
+}
+
+// A working copy of the settled pile, with the world's settings in place.
+void CopyPile(const Scene& from, Scene& to) {
+  BuildScene(to, from.description);
+  std::copy(from.storage.get(), from.storage.get() + from.description.bodies.size(),
+            to.storage.get());
+}
+
+void Report(benchmark::State& state, int count) {
+  state.counters["bodies"] = count;
+  state.counters["threads"] = SceneThreadCount();
+  state.counters["frames/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["ns/body"] =
+      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+
+// Arguments: bodies, threads (0: every core).
+void BM_PileFrame(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Scene scene;
+  CopyPile(SettledPile(count), scene);
+  SetSceneThreads(static_cast<int>(state.range(1)));
+  for (auto _ : state) StepScene(scene);
+  Report(state, count);
+  state.counters["pairs"] = static_cast<double>(CandidatePairCount(scene.collisions));
+  SetSceneThreads(0);
+}
+
+// Out of line, so that a profiler can be pointed at the timed pass alone.
+[[gnu::noinline]] void TimedCollisionPass(std::span<GELVA2D_POLYGON> bodies,
+                                          CollisionPassBuffers& buffers) {
+  RunCollisionPass(bodies, 2, buffers);
+}
+
+void BM_PileCollisionPass(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Scene scene;
+  CopyPile(SettledPile(count), scene);
+  SetSceneThreads(static_cast<int>(state.range(1)));
+  const std::span<GELVA2D_POLYGON> bodies = scene.bodies();
+  // Positions do not change in the pass: every round times the same contacts.
+  for (auto _ : state) TimedCollisionPass(bodies, scene.collisions);
+  Report(state, count);
+  SetSceneThreads(0);
+}
+
+void BM_PileSteps(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Scene scene;
+  CopyPile(SettledPile(count), scene);
+  SetSceneThreads(static_cast<int>(state.range(1)));
+  const std::span<GELVA2D_POLYGON> bodies = scene.bodies();
+  GELVA2D_UPDATE(scene.description.world.time_step);
+  for (auto _ : state) {
+    SceneParallelFor(count, 32, [&](std::int64_t begin, std::int64_t end) {
+      for (std::int64_t i = begin; i < end; ++i)
+        bodies[i].BODY.UPDATE(GELVA2D_DELTA, GELVA2D_EANABLEALLAIR);
+    });
+  }
+  Report(state, count);
+  SetSceneThreads(0);
+}
+
+// What a body of the settled 10,000-body pile costs in memory: its records and its share of the
+// collision pass's working memory.
+void BM_MemoryPerBody(benchmark::State& state) {
+  const int count = 10000;
+  Scene scene;
+  CopyPile(SettledPile(count), scene);
+  StepScene(scene);
+  const CollisionPassBuffers& b = scene.collisions;
+  const double work = static_cast<double>(
+      b.boxes.capacity() * sizeof b.boxes[0] + b.kind.capacity() +
+      b.ranges.capacity() * sizeof b.ranges[0] + b.extents.capacity() * sizeof b.extents[0] +
+      b.cell_start.capacity() * 4 + b.cell_bodies.capacity() * 4 + b.outsiders.capacity() * 4 +
+      b.cell_fill.capacity() * 4 + b.pair_count.capacity() * 4 +
+      b.pairs.capacity() * sizeof b.pairs[0] + b.last_movable.capacity() * 4);
+  for (auto _ : state) benchmark::DoNotOptimize(work);
+  state.counters["record bytes/body"] = sizeof(GELVA2D_POLYGON);
+  state.counters["pass bytes/body"] = work / count;
+  state.counters["description bytes/body"] = sizeof(SceneBody);
+}
+
+const std::vector<std::int64_t> SIZES = {10, 100, 1000, 10000};
+const std::vector<std::int64_t> THREADS = {1, 0};
+
+BENCHMARK(BM_PileFrame)
+    ->ArgsProduct({SIZES, THREADS})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_PileCollisionPass)
+    ->ArgsProduct({SIZES, THREADS})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_PileSteps)
+    ->ArgsProduct({SIZES, THREADS})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_MemoryPerBody)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
