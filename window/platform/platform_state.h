@@ -133,9 +133,6 @@ struct PlatformState {
 
   // The frame the window manager last put around a top-level window (all 0 without one).
   FrameExtents frame_extents;
-
-  // Why the last failing call failed (platform_error.h).
-  char last_error[256];
 };
 
 // The one instance.
@@ -143,7 +140,8 @@ PlatformState& Platform();
 
 // Back to the state of a program that has made no platform call: every window and rendering
 // context is destroyed on the window system without messages, the queue, timers, capture and
-// classes and the cursors loaded from files are forgotten. The connection to the window system stays open.
+// classes and the cursors loaded from files are forgotten. The connection to the window system
+// stays open.
 void ResetPlatformState();
 
 // A fresh record in a free slot of the window table; null when every slot holds a live window.
