@@ -10,7 +10,7 @@
 
 #include "imagebutton/bitmap_region.h"
 #include "imagebutton/region_rows.h"
-#include "window/platform/dib_reader.h"
+#include "window/platform/files/dib_reader.h"
 #include "window/platform/gdi_bitmap.h"
 #include "window/platform/gdi_objects.h"
 #include "window/platform/gdi_palette.h"

@@ -2,7 +2,7 @@
 // against the intended pixels and, where it reads them right, against Pillow), and on damaged
 // files, which must all be refused without a leak.
 
-#include "window/platform/dib_reader.h"
+#include "window/platform/files/dib_reader.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <new>
 
-#include "window/platform/dib_reader.h"
-#include "window/platform/file_bytes.h"
+#include "window/platform/files/dib_reader.h"
+#include "window/platform/files/file_bytes.h"
 #include "window/platform/gdi_internal.h"
 #include "window/platform/gdi_objects.h"
 

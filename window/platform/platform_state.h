@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "window/platform/cursor_file.h"
+#include "window/platform/files/cursor_file.h"
 #include "window/platform/gdi_types.h"
 #include "window/platform/status_bar.h"
 #include "window/platform/types.h"

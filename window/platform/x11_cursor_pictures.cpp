@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "window/platform/cursor_file.h"
+#include "window/platform/files/cursor_file.h"
 #include "window/platform/native_window.h"
 #include "window/platform/x11_internal.h"
 
@@ -34,7 +34,8 @@ XcursorImage* NewXcursorImage(const CursorImage& picture, std::uint32_t delay_ms
   image->xhot = static_cast<XcursorDim>(picture.hot_x);
   image->yhot = static_cast<XcursorDim>(picture.hot_y);
   image->delay = delay_ms;
-  for (std::size_t i = 0; i < picture.argb.size(); ++i) image->pixels[i] = Premultiplied(picture.argb[i]);
+  for (std::size_t i = 0; i < picture.argb.size(); ++i)
+    image->pixels[i] = Premultiplied(picture.argb[i]);
   return image;
 }
 
@@ -100,6 +101,7 @@ void SetFileIcon(Display* display, Window xid, const CursorFile& file) {
 
 void ReleaseNativeCursor(PlatformIcon& cursor) {
   if (cursor.native == 0) return;
-  if (Display* display = PlatformDisplay()) XFreeCursor(display, static_cast<Cursor>(cursor.native));
+  if (Display* display = PlatformDisplay())
+    XFreeCursor(display, static_cast<Cursor>(cursor.native));
   cursor.native = 0;
 }

@@ -1,4 +1,4 @@
-#include "window/platform/cursor_file.h"
+#include "window/platform/files/cursor_file.h"
 
 #include <png.h>
 
@@ -7,8 +7,8 @@
 #include <limits>
 #include <optional>
 
-#include "window/platform/byte_reader_internal.h"
-#include "window/platform/dib_reader.h"
+#include "window/platform/files/byte_reader_internal.h"
+#include "window/platform/files/dib_reader.h"
 
 namespace {
 

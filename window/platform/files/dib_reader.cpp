@@ -1,9 +1,9 @@
-#include "window/platform/dib_reader.h"
+#include "window/platform/files/dib_reader.h"
 
 #include <bit>
 #include <optional>
 
-#include "window/platform/byte_reader_internal.h"
+#include "window/platform/files/byte_reader_internal.h"
 
 namespace {
 

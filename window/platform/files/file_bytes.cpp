@@ -1,6 +1,6 @@
 // Reading a whole file into memory, its size checked before anything is allocated.
 
-#include "window/platform/file_bytes.h"
+#include "window/platform/files/file_bytes.h"
 
 #include <cerrno>
 #include <cstdio>
