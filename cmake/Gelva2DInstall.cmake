@@ -9,8 +9,8 @@ include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 # Headers whose names match these are private to their library's .cpp files (they may include
-# X11) and are not installed: x11_*.h, glx_*.h and *_internal.h.
-set(GELVA2D_PRIVATE_HEADER_REGEXES "^x11_" "^glx_" "_internal\\.h$")
+# X11) and are not installed: x11_*.h, glx_*.h, internal.h and *_internal.h.
+set(GELVA2D_PRIVATE_HEADER_REGEXES "^x11_" "^glx_" "(^|_)internal\\.h$")
 
 # Where installed headers go, and the include directories a user of them needs: headers are
 # included as <gelva2d/softbody/body.h>, and include each other as "softbody/body.h".

@@ -9,8 +9,8 @@
 #include "imagebutton/bitmap_region.h"
 #include "imagebutton/bmpregion_options.h"
 #include "imagebutton/region_rows.h"
-#include "window/platform/gdi_objects.h"
-#include "window/platform/gdi_region.h"
+#include "window/platform/gdi/objects.h"
+#include "window/platform/gdi/region.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "tests/gdi/bmp_writer.h"
-#include "window/platform/gdi_bitmap.h"
-#include "window/platform/gdi_objects.h"
+#include "window/platform/gdi/bitmap.h"
+#include "window/platform/gdi/objects.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "window/platform/files/cursor_file.h"
-#include "window/platform/gdi_types.h"
+#include "window/platform/gdi/types.h"
 #include "window/platform/status_bar.h"
 #include "window/platform/types.h"
 #include "window/platform/window_class.h"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "window/platform/gdi_objects.h"
+#include "window/platform/gdi/objects.h"
 #include "window/platform/message_queue.h"
 #include "window/platform/messages.h"
 #include "window/platform/native_window.h"

@@ -1,4 +1,4 @@
-#include "window/platform/gdi_bitmap.h"
+#include "window/platform/gdi/bitmap.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,8 +7,8 @@
 
 #include "window/platform/files/dib_reader.h"
 #include "window/platform/files/file_bytes.h"
-#include "window/platform/gdi_internal.h"
-#include "window/platform/gdi_objects.h"
+#include "window/platform/gdi/internal.h"
+#include "window/platform/gdi/objects.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "window/platform/gdi_types.h"
+#include "window/platform/gdi/types.h"
 
 struct DibImage;
 
@@ -29,8 +29,9 @@ HBITMAP CreateBitmapFromDib(const DibImage& image);
 UINT GetDIBColorTable(HDC dc, UINT start, UINT count, RGBQUAD* colors);
 // Copies a rectangle between the bitmaps of two memory contexts (SRCCOPY), or fills it
 // (BLACKNESS, WHITENESS); from a memory context onto a window's context, SRCCOPY only, through
-// the copy the window system installs (SetWindowDCCopy). The rectangle is clipped to both bitmaps. Colours are converted
-// exactly; an indexed destination takes the nearest entry of its colour table.
+// the copy the window system installs (SetWindowDCCopy). The rectangle is clipped to both bitmaps.
+// Colours are converted exactly; an indexed destination takes the nearest entry of its colour
+// table.
 BOOL BitBlt(HDC destination, std::int32_t x, std::int32_t y, std::int32_t width,
             std::int32_t height, HDC source, std::int32_t source_x, std::int32_t source_y,
             DWORD operation);

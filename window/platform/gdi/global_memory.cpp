@@ -1,10 +1,10 @@
-#include "window/platform/global_memory.h"
+#include "window/platform/gdi/global_memory.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
-#include "window/platform/gdi_internal.h"
+#include "window/platform/gdi/internal.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 // Memory blocks handed out by handle: allocate, lock to get the address, unlock, resize, free.
-// Tests read the live-block count (gdi_objects.h clears it with everything else).
+// Tests read the live-block count (gdi/objects.h clears it with everything else).
 
 #include <cstddef>
 
-#include "window/platform/gdi_types.h"
+#include "window/platform/gdi/types.h"
 
 // Largest block handed out: 256 MiB. Anything larger is refused.
 constexpr std::size_t GLOBAL_MAX_BYTES = std::size_t{1} << 28;

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "window/platform/gdi_types.h"
+#include "window/platform/gdi/types.h"
 
 // Shared between the graphics-device .cpp files only: not exported from a shared library.
 #pragma GCC visibility push(hidden)

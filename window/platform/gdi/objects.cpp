@@ -1,9 +1,9 @@
-#include "window/platform/gdi_objects.h"
+#include "window/platform/gdi/objects.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "window/platform/gdi_internal.h"
+#include "window/platform/gdi/internal.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "window/platform/gdi_types.h"
+#include "window/platform/gdi/types.h"
 
 // Objects made and not yet deleted (stock objects not counted).
 std::size_t LiveGdiObjectCount();

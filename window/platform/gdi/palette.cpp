@@ -1,9 +1,9 @@
-#include "window/platform/gdi_palette.h"
+#include "window/platform/gdi/palette.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "window/platform/gdi_internal.h"
+#include "window/platform/gdi/internal.h"
 
 HPALETTE CreatePalette(const LOGPALETTE* description) {
   if (description == nullptr || description->palVersion != 0x300 ||

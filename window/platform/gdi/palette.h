@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "window/platform/gdi_types.h"
+#include "window/platform/gdi/types.h"
 
 // A palette from a description of version 0x300 with 1 to 1024 entries; 0 otherwise.
 HPALETTE CreatePalette(const LOGPALETTE* description);

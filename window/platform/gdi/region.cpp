@@ -1,10 +1,10 @@
-#include "window/platform/gdi_region.h"
+#include "window/platform/gdi/region.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "window/platform/gdi_internal.h"
+#include "window/platform/gdi/internal.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "window/platform/gdi_types.h"
+#include "window/platform/gdi/types.h"
 
 // A region from a rectangle list of `size` bytes: a 32-byte header of type RDH_RECTANGLES and
 // `nCount` rectangles after it. Empty rectangles add nothing. Transforms are not supported:
