@@ -3,6 +3,7 @@
 // window's shape.
 
 #include "window/platform/gdi/types.h"
+#include "window/platform/types.h"
 
 // The window's device context (one per window, kept with it); 0 for a window that is gone.
 // Also the context that BitBlt copies onto (SRCCOPY from a memory context).

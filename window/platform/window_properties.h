@@ -3,6 +3,7 @@
 // are the caller's, and whatever they stand for is the caller's to free before they go.
 
 #include "window/platform/gdi/types.h"
+#include "window/platform/types.h"
 
 // Sets (or replaces) the value under `name`; FALSE for a window that is gone or a missing name.
 BOOL SetPropA(HWND window, const char* name, HANDLE value);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "window/platform/types.h"
+#include "window/platform/gdi/basic_types.h"
 
 // Opaque handles of the graphics-device handle table; a null handle (0) marks an absent object.
 // They are numbers, never addresses, and convert to HGDIOBJ like every graphics object.
