@@ -8,9 +8,10 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-# Headers whose names match these are private to their library's .cpp files (they may include
-# X11) and are not installed: x11_*.h, glx_*.h, internal.h and *_internal.h.
-set(GELVA2D_PRIVATE_HEADER_REGEXES "^x11_" "^glx_" "(^|_)internal\\.h$")
+# Headers whose paths (from the source root) match these are private to their library's .cpp
+# files and are not installed: those of the platform's X11 part, which may include X11, and
+# every internal.h or *_internal.h.
+set(GELVA2D_PRIVATE_HEADER_REGEXES "^window/platform/x11/" "(^|/|_)internal\\.h$")
 
 # Where installed headers go, and the include directories a user of them needs: headers are
 # included as <gelva2d/softbody/body.h>, and include each other as "softbody/body.h".
@@ -111,8 +112,8 @@ function(gelva2d_install_library target)
     file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h)
     foreach(regex IN LISTS GELVA2D_PRIVATE_HEADER_REGEXES)
       foreach(header IN LISTS headers)
-        get_filename_component(header_name ${header} NAME)
-        if(header_name MATCHES "${regex}")
+        file(RELATIVE_PATH header_path ${CMAKE_SOURCE_DIR} ${header})
+        if(header_path MATCHES "${regex}")
           list(REMOVE_ITEM headers ${header})
         endif()
       endforeach()

@@ -1,5 +1,5 @@
-// X11 headers (Xlib, its extensions, GLX) are included only by the x11_ and glx_ files of
-// window/platform/: everything else, headers included, compiles without them. Tests, which
+// X11 headers (Xlib, its extensions, GLX) are included only by the files of
+// window/platform/x11/: everything else, headers included, compiles without them. Tests, which
 // drive X servers themselves, are not part of the program and are not checked.
 
 #include <gtest/gtest.h>
@@ -15,9 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 bool MayIncludeX11(const fs::path& relative) {
-  const std::string file = relative.filename().string();
-  return relative.parent_path() == fs::path("window/platform") &&
-         (file.starts_with("x11_") || file.starts_with("glx_"));
+  return relative.parent_path() == fs::path("window/platform/x11");
 }
 
 // "#include <X11/...>" or "#include <GL/glx.h>", spaces allowed where the preprocessor allows them.
@@ -44,7 +42,7 @@ bool IsProgramSource(const fs::path& relative) {
   return extension == ".cpp" || extension == ".h";
 }
 
-TEST(X11Headers, OnlyTheX11AndGlxFilesOfThePlatformIncludeThem) {
+TEST(X11Headers, OnlyTheX11PartOfThePlatformIncludesThem) {
   const fs::path root = GELVA2D_SOURCE_DIR;
   std::vector<std::string> offenders;
   std::size_t checked = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // Private to the platform layer (and to tests that look inside it): the window record and every
 // piece of the platform's neutral state, gathered in one structure with one reset. Includes no
-// X11 header: what belongs to the window system lives in the x11_/glx_ files, behind
+// X11 header: what belongs to the window system lives in the files of x11/, behind
 // native_window.h.
 
 #include <array>

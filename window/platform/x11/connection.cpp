@@ -1,4 +1,4 @@
-// The X connection, its atoms, the X side's state and the small helpers the x11_ files share.
+// The X connection, its atoms, the X side's state and the small helpers the X11 files share.
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -7,7 +7,7 @@
 
 #include "window/platform/native_window.h"
 #include "window/platform/platform_error.h"
-#include "window/platform/x11_internal.h"
+#include "window/platform/x11/internal.h"
 
 X11State& X11() {
   static X11State state{};

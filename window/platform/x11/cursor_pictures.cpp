@@ -8,7 +8,7 @@
 
 #include "window/platform/files/cursor_file.h"
 #include "window/platform/native_window.h"
-#include "window/platform/x11_internal.h"
+#include "window/platform/x11/internal.h"
 
 namespace {
 

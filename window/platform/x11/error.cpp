@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "window/platform/platform_error.h"
-#include "window/platform/x11_internal.h"
+#include "window/platform/x11/internal.h"
 
 namespace {
 

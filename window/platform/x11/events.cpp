@@ -9,7 +9,7 @@
 #include "window/platform/messages.h"
 #include "window/platform/native_window.h"
 #include "window/platform/virtual_keys.h"
-#include "window/platform/x11_internal.h"
+#include "window/platform/x11/internal.h"
 
 namespace {
 

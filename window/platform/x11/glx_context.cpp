@@ -7,7 +7,7 @@
 #include "window/platform/gl_context.h"
 #include "window/platform/native_window.h"
 #include "window/platform/platform_error.h"
-#include "window/platform/x11_internal.h"
+#include "window/platform/x11/internal.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Private to the x11_/glx_ files: the X connection, its atoms and the window system's own state,
+// Private to the files of x11/: the X connection, its atoms and the window system's own state,
 // and the helpers those files share. Includes Xlib, so no other file may include it.
 
 #include <GL/glx.h>

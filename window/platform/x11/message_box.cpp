@@ -3,6 +3,8 @@
 // events and the window manager's pings are read; everything else stays queued for the
 // program's windows.
 
+#include "window/platform/message_box.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -12,11 +14,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "window/platform/message_box.h"
 #include "window/platform/native_window.h"
 #include "window/platform/platform_error.h"
-#include "window/platform/x11_internal.h"
-#include "window/platform/x11_text.h"
+#include "window/platform/x11/internal.h"
+#include "window/platform/x11/text.h"
 
 namespace {
 

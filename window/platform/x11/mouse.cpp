@@ -1,9 +1,10 @@
 // Capture as an active pointer grab, the cursor position and the foreground window.
 
 #include "window/platform/mouse.h"
+
 #include "window/platform/native_window.h"
 #include "window/platform/platform_error.h"
-#include "window/platform/x11_internal.h"
+#include "window/platform/x11/internal.h"
 
 HWND SetCapture(HWND window) {
   HWND& capture = Platform().capture;

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "window/platform/native_window.h"
-#include "window/platform/x11_internal.h"
-#include "window/platform/x11_text.h"
+#include "window/platform/x11/internal.h"
+#include "window/platform/x11/text.h"
 
 namespace {
 constexpr unsigned long kFace = 0xF0F0F0, kShadow = 0xA0A0A0, kTextColour = 0x000000;

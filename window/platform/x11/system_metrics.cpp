@@ -1,5 +1,6 @@
 #include "window/platform/system_metrics.h"
-#include "window/platform/x11_internal.h"
+
+#include "window/platform/x11/internal.h"
 
 std::int32_t GetSystemMetrics(std::int32_t index) {
   Display* display = PlatformDisplay();

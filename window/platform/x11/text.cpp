@@ -1,6 +1,6 @@
-#include "window/platform/x11_text.h"
+#include "window/platform/x11/text.h"
 
-#include "window/platform/x11_internal.h"
+#include "window/platform/x11/internal.h"
 
 XftFont* InterfaceFont() {
   Display* display = PlatformDisplay();

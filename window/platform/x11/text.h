@@ -1,5 +1,5 @@
 #pragma once
-// Private to the x11_ files: UTF-8 text drawing with an anti-aliased font, and the solid colours
+// Private to the files of x11/: UTF-8 text drawing with an anti-aliased font, and the solid colours
 // the platform's own controls paint with.
 
 #include <X11/Xft/Xft.h>

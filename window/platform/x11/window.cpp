@@ -14,7 +14,7 @@
 #include "window/platform/platform_error.h"
 #include "window/platform/platform_window.h"
 #include "window/platform/tick_count.h"
-#include "window/platform/x11_internal.h"
+#include "window/platform/x11/internal.h"
 
 namespace {
 

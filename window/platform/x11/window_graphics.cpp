@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "window/platform/native_window.h"
-#include "window/platform/x11_internal.h"
+#include "window/platform/x11/internal.h"
 
 namespace {
 
