@@ -1,9 +1,9 @@
 // Translation of X key symbols to virtual-key codes: the ranges that map one to one, then a
 // table of single symbols.
 
-#include <X11/keysym.h>
-
 #include "window/platform/virtual_keys.h"
+
+#include <X11/keysym.h>
 
 namespace {
 
