@@ -11,8 +11,8 @@
 
 #include "imagebutton/bitmap_region.h"
 #include "tests/gdi/bmp_writer.h"
-#include "window/platform/gdi_objects.h"
-#include "window/platform/gdi_region.h"
+#include "window/platform/gdi/objects.h"
+#include "window/platform/gdi/region.h"
 
 namespace {
 

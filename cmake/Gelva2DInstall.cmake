@@ -8,9 +8,10 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-# Headers whose names match these are private to their library's .cpp files (they may include
-# X11) and are not installed: x11_*.h, glx_*.h and *_internal.h.
-set(GELVA2D_PRIVATE_HEADER_REGEXES "^x11_" "^glx_" "_internal\\.h$")
+# Headers whose paths (from the source root) match these are private to their library's .cpp
+# files and are not installed: those of the platform's X11 part, which may include X11, and
+# every internal.h or *_internal.h.
+set(GELVA2D_PRIVATE_HEADER_REGEXES "^window/platform/x11/" "(^|/|_)internal\\.h$")
 
 # Where installed headers go, and the include directories a user of them needs: headers are
 # included as <gelva2d/softbody/body.h>, and include each other as "softbody/body.h".
@@ -81,15 +82,29 @@ function(gelva2d_install_library target)
                          ${CMAKE_INSTALL_INCLUDEDIR}/${GELVA2D_INCLUDE_SUBDIR})
   set_property(GLOBAL APPEND PROPERTY GELVA2D_INSTALLED_LIBRARIES ${target})
 
-  # The public headers of each folder that holds the library's sources, installed once.
+  # The public headers of each folder that holds the library's sources, installed once. A
+  # library made of object libraries ($<TARGET_OBJECTS:part>) holds the sources of those.
   get_target_property(sources ${target} SOURCES)
-  get_target_property(source_dir ${target} SOURCE_DIR)
   if(NOT sources)
     set(sources "")
   endif()
-  get_property(done_dirs GLOBAL PROPERTY GELVA2D_HEADER_DIRS)
+  set(paths "")
   foreach(source IN LISTS sources)
-    get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${source_dir}")
+    set(owner ${target})
+    if(source MATCHES "^\\$<TARGET_OBJECTS:([^>]+)>$")
+      set(owner ${CMAKE_MATCH_1})
+      get_target_property(part_sources ${owner} SOURCES)
+    else()
+      set(part_sources ${source})
+    endif()
+    get_target_property(source_dir ${owner} SOURCE_DIR)
+    foreach(part_source IN LISTS part_sources)
+      get_filename_component(path "${part_source}" ABSOLUTE BASE_DIR "${source_dir}")
+      list(APPEND paths ${path})
+    endforeach()
+  endforeach()
+  get_property(done_dirs GLOBAL PROPERTY GELVA2D_HEADER_DIRS)
+  foreach(path IN LISTS paths)
     get_filename_component(dir "${path}" DIRECTORY)
     if(dir IN_LIST done_dirs)
       continue()
@@ -99,8 +114,8 @@ function(gelva2d_install_library target)
     file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h)
     foreach(regex IN LISTS GELVA2D_PRIVATE_HEADER_REGEXES)
       foreach(header IN LISTS headers)
-        get_filename_component(header_name ${header} NAME)
-        if(header_name MATCHES "${regex}")
+        file(RELATIVE_PATH header_path ${CMAKE_SOURCE_DIR} ${header})
+        if(header_path MATCHES "${regex}")
           list(REMOVE_ITEM headers ${header})
         endif()
       endforeach()

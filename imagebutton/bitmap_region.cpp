@@ -5,11 +5,11 @@
 #include <cstring>
 #include <vector>
 
-#include "window/platform/gdi_bitmap.h"
-#include "window/platform/gdi_objects.h"
-#include "window/platform/gdi_palette.h"
-#include "window/platform/gdi_region.h"
-#include "window/platform/global_memory.h"
+#include "window/platform/gdi/bitmap.h"
+#include "window/platform/gdi/global_memory.h"
+#include "window/platform/gdi/objects.h"
+#include "window/platform/gdi/palette.h"
+#include "window/platform/gdi/region.h"
 
 namespace {
 

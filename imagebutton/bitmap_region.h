@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "window/platform/gdi_types.h"
+#include "window/platform/gdi/types.h"
 
 // The rectangle block starts with room for ALLOC_UNIT rectangles and grows by as many.
 inline constexpr std::uint32_t ALLOC_UNIT = 100;

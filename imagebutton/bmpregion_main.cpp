@@ -11,8 +11,8 @@
 #include "imagebutton/bmpregion_options.h"
 #include "imagebutton/region_rows.h"
 #include "support/output_file.h"
-#include "window/platform/gdi_objects.h"
-#include "window/platform/gdi_region.h"
+#include "window/platform/gdi/objects.h"
+#include "window/platform/gdi/region.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "window/platform/gdi_types.h"
+#include "window/platform/gdi/types.h"
 
 struct BmpRegionOptions {
   std::string file;

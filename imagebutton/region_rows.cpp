@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "window/platform/gdi_region.h"
+#include "window/platform/gdi/region.h"
 
 std::vector<RECT> RegionRows(HRGN region) {
   const DWORD size = GetRegionData(region, 0, nullptr);

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "window/platform/gdi_types.h"
+#include "window/platform/gdi/types.h"
 
 // Empty for an empty region or a handle that is not a region.
 std::vector<RECT> RegionRows(HRGN region);

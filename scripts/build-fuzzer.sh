@@ -10,14 +10,15 @@ defines=()
 root=$(cd "$(dirname "$0")/.." && pwd)
 case $name in
   dib_region)
-    sources=(window/platform/dib_reader.cpp window/platform/gdi_objects.cpp
-      window/platform/gdi_bitmap.cpp window/platform/gdi_palette.cpp window/platform/gdi_region.cpp
-      window/platform/global_memory.cpp window/platform/file_bytes.cpp imagebutton/bitmap_region.cpp
-      imagebutton/region_rows.cpp support/fatal.cpp)
+    sources=(window/platform/gdi/objects.cpp window/platform/gdi/bitmap.cpp
+      window/platform/gdi/palette.cpp window/platform/gdi/region.cpp
+      window/platform/gdi/global_memory.cpp window/platform/files/dib_reader.cpp
+      window/platform/files/file_bytes.cpp imagebutton/bitmap_region.cpp imagebutton/region_rows.cpp
+      support/fatal.cpp)
     packages=(pixman-1)
     ;;
   cursor_file)
-    sources=(window/platform/cursor_file.cpp window/platform/dib_reader.cpp)
+    sources=(window/platform/files/cursor_file.cpp window/platform/files/dib_reader.cpp)
     packages=(libpng)
     ;;
   scene_file)

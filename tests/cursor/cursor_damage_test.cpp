@@ -16,7 +16,7 @@
 #include "buttons/cursor_writer.h"
 #include "tests/cursor/cursor_samples.h"
 #include "tests/support/case_name.h"
-#include "window/platform/cursor_file.h"
+#include "window/platform/files/cursor_file.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The cursor-file reader on files written by our own writer: every depth, PNG, several sizes,
 // icons and animations decode to the pictures that were drawn, with their hot spots and steps.
 
-#include "window/platform/cursor_file.h"
+#include "window/platform/files/cursor_file.h"
 
 #include <gtest/gtest.h>
 
@@ -68,13 +68,13 @@ TEST(Depth16, TakesItsTransparencyFromTheMask) {
                                     2,  2, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0,  // 2 x 2, hot (1, 1)
                                     22, 0, 0, 0};
   const std::vector<std::uint8_t> dib = {
-      40,   0,    0,    0,    2, 0, 0, 0,    4,    0,    0,    0, 1, 0, 16, 0,  // 2 x (2 + 2), 16
-                                                                                // bits
-      0,    0,    0,    0,    0, 0, 0, 0,    0,    0,    0,    0, 0, 0, 0,  0, 0,
-      0,    0,    0,    0,    0, 0, 0, 0x00, 0x00, 0xFF, 0x7F,  // bottom row: black, white (5-5-5)
-      0x00, 0x7C, 0x1F, 0x00,                                   // top row: red, blue
-      0xC0, 0,    0,    0,   // mask, bottom row: both see through
-      0x00, 0,    0,    0};  // mask, top row: both opaque
+      40, 0, 0, 0, 2, 0, 0, 0, 4, 0, 0, 0, 1, 0, 16, 0,  // 2 x (2 + 2), 16
+                                                         // bits
+      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x00, 0xFF,
+      0x7F,                    // bottom row: black, white (5-5-5)
+      0x00, 0x7C, 0x1F, 0x00,  // top row: red, blue
+      0xC0, 0, 0, 0,           // mask, bottom row: both see through
+      0x00, 0, 0, 0};          // mask, top row: both opaque
   SetLittleEndian32(file, 14, static_cast<std::uint32_t>(dib.size()));
   file.insert(file.end(), dib.begin(), dib.end());
   CursorFile cursor;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tests/support/case_name.h"
-#include "window/platform/cursor_file.h"
+#include "window/platform/files/cursor_file.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "buttons/cursor_writer.h"
-#include "window/platform/cursor_file.h"
+#include "window/platform/files/cursor_file.h"
 
 // How Pillow 9.4, an independent decoder, can check a sample.
 enum class PillowCheck {

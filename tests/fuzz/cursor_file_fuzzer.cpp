@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "window/platform/cursor_file.h"
+#include "window/platform/files/cursor_file.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 
 #include "imagebutton/bitmap_region.h"
 #include "imagebutton/region_rows.h"
-#include "window/platform/dib_reader.h"
-#include "window/platform/gdi_bitmap.h"
-#include "window/platform/gdi_objects.h"
-#include "window/platform/gdi_palette.h"
-#include "window/platform/gdi_region.h"
-#include "window/platform/global_memory.h"
+#include "window/platform/files/dib_reader.h"
+#include "window/platform/gdi/bitmap.h"
+#include "window/platform/gdi/global_memory.h"
+#include "window/platform/gdi/objects.h"
+#include "window/platform/gdi/palette.h"
+#include "window/platform/gdi/region.h"
 
 namespace {
 

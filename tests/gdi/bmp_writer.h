@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "window/platform/dib_reader.h"
+#include "window/platform/files/dib_reader.h"
 
 std::vector<std::uint8_t> Bmp24(std::int32_t width, std::int32_t height,
                                 const std::vector<std::uint32_t>& pixels);

@@ -2,7 +2,7 @@
 // against the intended pixels and, where it reads them right, against Pillow), and on damaged
 // files, which must all be refused without a leak.
 
-#include "window/platform/dib_reader.h"
+#include "window/platform/files/dib_reader.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "tests/gdi/bmp_writer.h"
-#include "window/platform/gdi_bitmap.h"
-#include "window/platform/gdi_objects.h"
+#include "window/platform/gdi/bitmap.h"
+#include "window/platform/gdi/objects.h"
 
 namespace {
 

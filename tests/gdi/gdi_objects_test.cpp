@@ -1,18 +1,17 @@
 // The graphics-device handle table: memory contexts, sections, palettes, regions and memory
 // blocks, with the live counts that show what is still held.
 
-#include "window/platform/gdi_objects.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "window/platform/gdi_bitmap.h"
-#include "window/platform/gdi_palette.h"
-#include "window/platform/gdi_region.h"
-#include "window/platform/global_memory.h"
+#include "window/platform/gdi/bitmap.h"
+#include "window/platform/gdi/global_memory.h"
+#include "window/platform/gdi/objects.h"
+#include "window/platform/gdi/palette.h"
+#include "window/platform/gdi/region.h"
 
 // Found by argument lookup: RECT lives in the global namespace.
 static bool operator==(const RECT& a, const RECT& b) {

@@ -11,10 +11,10 @@
 
 #include "imagebutton/region_rows.h"
 #include "tests/gdi/bmp_writer.h"
-#include "window/platform/gdi_objects.h"
-#include "window/platform/gdi_palette.h"
-#include "window/platform/gdi_region.h"
-#include "window/platform/global_memory.h"
+#include "window/platform/gdi/global_memory.h"
+#include "window/platform/gdi/objects.h"
+#include "window/platform/gdi/palette.h"
+#include "window/platform/gdi/region.h"
 
 static bool operator==(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;

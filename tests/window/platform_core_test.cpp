@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "tests/support/case_name.h"
-#include "window/platform/gdi_objects.h"
-#include "window/platform/gdi_region.h"
+#include "window/platform/gdi/objects.h"
+#include "window/platform/gdi/region.h"
 #include "window/platform/message_queue.h"
 #include "window/platform/messages.h"
 #include "window/platform/platform_error.h"

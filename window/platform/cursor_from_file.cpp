@@ -9,8 +9,8 @@
 #include <new>
 #include <vector>
 
-#include "window/platform/cursor_file.h"
-#include "window/platform/file_bytes.h"
+#include "window/platform/files/cursor_file.h"
+#include "window/platform/files/file_bytes.h"
 #include "window/platform/platform_error.h"
 #include "window/platform/platform_state.h"
 
@@ -34,9 +34,10 @@ HCURSOR LoadCursorFromFileA(const char* file_name) {
   try {
     auto cursor = std::make_unique<PlatformIcon>();
     if (!ReadCursorFile(bytes, cursor->pictures)) {
-      SetPlatformError("LoadCursorFromFileA: \"%s\" is not a cursor, icon or animated-cursor file "
-                       "that can be read",
-                       file_name);
+      SetPlatformError(
+          "LoadCursorFromFileA: \"%s\" is not a cursor, icon or animated-cursor file "
+          "that can be read",
+          file_name);
       return nullptr;
     }
     Platform().file_cursors.push_back(std::move(cursor));

@@ -6,6 +6,7 @@
 #include "window/platform/messages.h"
 #include "window/platform/native_window.h"
 #include "window/platform/platform_state.h"
+// The queue and the windows need each other: windows send messages, DefWindowProcA destroys them.
 #include "window/platform/platform_window.h"
 #include "window/platform/tick_count.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The small interface between the platform's neutral core (windows, queue, timers, classes) and
 // the window system it runs on. Declared without any X11 type; implemented on Xlib and GLX by
-// the x11_/glx_ files. Every function is a no-op (or fails) when no display can be opened.
+// the files of x11/. Every function is a no-op (or fails) when no display can be opened.
 //
 // The window system reports failures of its calls here, with a reason: see platform_error.h.
 

@@ -1,22 +1,28 @@
+// Why the last failing platform call failed: kept apart from the platform's state, so that any
+// file of the platform can set it without reaching that state. ResetPlatformState clears it.
+
 #include "window/platform/platform_error.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "window/platform/platform_state.h"
+namespace {
+
+char g_last_error[256];
+
+}  // namespace
 
 const char* PlatformLastError() {
-  return Platform().last_error;
+  return g_last_error;
 }
 
 void ClearPlatformError() {
-  Platform().last_error[0] = '\0';
+  g_last_error[0] = '\0';
 }
 
 void SetPlatformError(const char* format, ...) {
-  char* reason = Platform().last_error;
   va_list arguments;
   va_start(arguments, format);
-  std::vsnprintf(reason, sizeof Platform().last_error, format, arguments);
+  std::vsnprintf(g_last_error, sizeof g_last_error, format, arguments);
   va_end(arguments);
 }

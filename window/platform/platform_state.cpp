@@ -2,7 +2,7 @@
 
 #include "window/platform/platform_state.h"
 
-#include "window/platform/gdi_objects.h"
+#include "window/platform/gdi/objects.h"
 #include "window/platform/native_window.h"
 #include "window/platform/platform_error.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Private to the platform layer (and to tests that look inside it): the window record and every
 // piece of the platform's neutral state, gathered in one structure with one reset. Includes no
-// X11 header: what belongs to the window system lives in the x11_/glx_ files, behind
+// X11 header: what belongs to the window system lives in the files of x11/, behind
 // native_window.h.
 
 #include <array>
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "window/platform/cursor_file.h"
-#include "window/platform/gdi_types.h"
+#include "window/platform/files/cursor_file.h"
+#include "window/platform/gdi/types.h"
 #include "window/platform/status_bar.h"
 #include "window/platform/types.h"
 #include "window/platform/window_class.h"
@@ -133,9 +133,6 @@ struct PlatformState {
 
   // The frame the window manager last put around a top-level window (all 0 without one).
   FrameExtents frame_extents;
-
-  // Why the last failing call failed (platform_error.h).
-  char last_error[256];
 };
 
 // The one instance.
@@ -143,7 +140,8 @@ PlatformState& Platform();
 
 // Back to the state of a program that has made no platform call: every window and rendering
 // context is destroyed on the window system without messages, the queue, timers, capture and
-// classes and the cursors loaded from files are forgotten. The connection to the window system stays open.
+// classes and the cursors loaded from files are forgotten. The connection to the window system
+// stays open.
 void ResetPlatformState();
 
 // A fresh record in a free slot of the window table; null when every slot holds a live window.

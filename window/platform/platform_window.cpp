@@ -5,13 +5,14 @@
 
 #include <algorithm>
 
-#include "window/platform/gdi_objects.h"
+#include "window/platform/gdi/objects.h"
+// The queue and the windows need each other: windows send messages, DefWindowProcA destroys them.
 #include "window/platform/message_queue.h"
 #include "window/platform/messages.h"
 #include "window/platform/native_window.h"
 #include "window/platform/platform_error.h"
 #include "window/platform/platform_state.h"
-#include "window/platform/status_bar.h"
+#include "window/platform/status_bar.h"  // a status bar is a window that windows keep fitted
 #include "window/platform/tick_count.h"
 #include "window/platform/window_painting.h"
 

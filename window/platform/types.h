@@ -4,40 +4,27 @@
 
 #include <cstdint>
 
+// BYTE to DWORD, BOOL, RECT and the handles HDC, HINSTANCE and HGDIOBJ.
+#include "window/platform/gdi/basic_types.h"
+
 // Opaque handles; a null handle (0) marks an absent object.
 using HWND = struct PlatformWindow*;
-using HDC = struct PlatformDeviceContext*;
 using HGLRC = struct PlatformGLContext*;
-using HINSTANCE = struct PlatformInstance*;
 using HICON = struct PlatformIcon*;
 // A cursor is an icon with a hot spot: the two handles are interchangeable.
 using HCURSOR = HICON;
 using HBRUSH = struct PlatformBrush*;
 using HMENU = struct PlatformMenu*;
-using HGDIOBJ = void*;
 
-using BYTE = std::uint8_t;
-using WORD = std::uint16_t;
-using UINT = std::uint32_t;
-using DWORD = std::uint32_t;
 using ATOM = std::uint16_t;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
-using BOOL = std::int32_t;
 
 // A point in pixels (screen or client coordinates).
 struct TPOINT {
   std::int32_t X;
   std::int32_t Y;
-};
-
-// A rectangle in pixels; right and bottom lie just outside it.
-struct RECT {
-  std::int32_t left;
-  std::int32_t top;
-  std::int32_t right;
-  std::int32_t bottom;
 };
 
 // The procedure that handles every message of a window.

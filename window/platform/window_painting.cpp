@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "window/platform/gdi_bitmap.h"
-#include "window/platform/gdi_objects.h"
-#include "window/platform/gdi_region.h"
+#include "window/platform/gdi/bitmap.h"
+#include "window/platform/gdi/objects.h"
+#include "window/platform/gdi/region.h"
 #include "window/platform/native_window.h"
 #include "window/platform/platform_error.h"
 #include "window/platform/platform_state.h"

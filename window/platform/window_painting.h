@@ -2,7 +2,8 @@
 // Graphics on windows: a window's device context, copies from memory contexts onto it, and the
 // window's shape.
 
-#include "window/platform/gdi_types.h"
+#include "window/platform/gdi/types.h"
+#include "window/platform/types.h"
 
 // The window's device context (one per window, kept with it); 0 for a window that is gone.
 // Also the context that BitBlt copies onto (SRCCOPY from a memory context).
