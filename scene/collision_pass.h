@@ -37,7 +37,7 @@ struct CollisionPassBuffers {
 
   std::vector<BodyBox> boxes;
   std::vector<std::int64_t> spring_start;    // per body: where its springs' boxes start
-  std::vector<GELVA2D_SPRINGBOX> springs;    // every body's tested springs' boxes, once a pass
+  std::vector<GELVA2D_SPRINGSHAPE> springs;  // every body's tested springs, taken once a pass
   std::vector<std::uint8_t> kind;            // per body: in the grid, big, or without a box
   std::vector<CellRange> ranges;             // per body in the grid: the cells its box covers
   std::vector<float> extents;                // scratch for choosing the cell size

@@ -213,31 +213,22 @@ void RecordLastCrossing(const GELVA2D_BODY& BODY1, const GELVA2D_BODY& BODY2, co
       [&](int m) { return CornersOf(BODY2, m); }, mode, result);
 }
 
-// A spring's corners read straight from the records, for a body whose springs
-// GELVA2D_COLLISIONSHAPE found within its ring.
-SpringCorners CornersOfChecked(const GELVA2D_BODY& body, int spring) {
-  const GELVA2D_SPRING& s = body.SPRINGS.data()[spring - 1];
-  const GELVA2D_POINT* point = body.POINTS.data();
-  const int N = body.NUMPOINTS;
-  const int index[4] = {s.I, s.J, N - s.I, N - s.J};
+SpringCorners CornersOfShape(const GELVA2D_SPRINGSHAPE& shape) {
   SpringCorners corners;
-  for (int c = 0; c < 4; ++c) {
-    const TGLVECTOR& p = point[index[c] - 1].POS;
-    corners.corner[c] = {p.X, p.Y, 0.0f};
-  }
+  for (int c = 0; c < 4; ++c) corners.corner[c] = {shape.X[c], shape.Y[c], 0.0f};
   return corners;
 }
 
-Box BoxOf(const GELVA2D_SPRINGBOX& box) {
+Box BoxOf(const GELVA2D_SPRINGSHAPE& box) {
   return {box.MIN_X, box.MIN_Y, box.MAX_X, box.MAX_Y};
 }
 
 // FirstHitOfOverlappingPairs over springs whose boxes were taken beforehand. A crossing lies on a
 // segment of each body, so inside both ring boxes: a spring whose box misses their overlap cannot
 // hit, which leaves, in a contact, the springs near it.
-bool FirstHitOfOverlappingBoxes(const GELVA2D_BODY& BODY1, const GELVA2D_SPRINGBOX* boxes1,
+bool FirstHitOfOverlappingBoxes(const GELVA2D_BODY& BODY1, const GELVA2D_SPRINGSHAPE* boxes1,
                                 const Box& ring1, const GELVA2D_BODY& BODY2,
-                                const GELVA2D_SPRINGBOX* boxes2, const Box& ring2,
+                                const GELVA2D_SPRINGSHAPE* boxes2, const Box& ring2,
                                 const ModeEdges& mode, GELVA2D_COLLISIONTEST& result) {
   const Box overlap{std::max(ring1.min_x, ring2.min_x), std::max(ring1.min_y, ring2.min_y),
                     std::min(ring1.max_x, ring2.max_x), std::min(ring1.max_y, ring2.max_y)};
@@ -253,12 +244,12 @@ bool FirstHitOfOverlappingBoxes(const GELVA2D_BODY& BODY1, const GELVA2D_SPRINGB
   for (int k = 0; k < springs1; ++k) {
     const Box box = BoxOf(boxes1[k]);
     if (Apart(box, overlap)) continue;
-    const SpringCorners first = CornersOfChecked(BODY1, k + 1);
+    const SpringCorners first = CornersOfShape(boxes1[k]);
     for (int c = 0; c < count; ++c) {
       const int m = candidates[c];
       if (Apart(box, BoxOf(boxes2[m]))) continue;
       if (!read[c]) {
-        second[c] = CornersOfChecked(BODY2, m + 1);
+        second[c] = CornersOfShape(boxes2[m]);
         read[c] = true;
       }
       if (PairHits(first, second[c], mode, result)) return true;
@@ -329,7 +320,7 @@ GELVA2D_COLLISIONTEST GELVA2D_TESTCOLLISION(const GELVA2D_BODY& BODY1, const GEL
 }
 
 bool GELVA2D_COLLISIONSHAPE(const GELVA2D_BODY& BODY, float BOX[4],
-                            GELVA2D_SPRINGBOX* SPRINGBOXES) {
+                            GELVA2D_SPRINGSHAPE* SPRINGBOXES) {
   const int N = BODY.NUMPOINTS;
   const int last = N - 1, springs = N - 2;
   if (springs < 1 || last > GELVA2D_MAXPOINTS) return false;
@@ -358,14 +349,16 @@ bool GELVA2D_COLLISIONSHAPE(const GELVA2D_BODY& BODY, float BOX[4],
   BOX[1] = box.min_y;
   BOX[2] = box.max_x;
   BOX[3] = box.max_y;
-  // Each spring's box, as BoxAround takes it from CornersOf's corners.
+  // Each spring's corners, as CornersOf takes them, and their box, as BoxAround takes it.
   for (int k = 0; k < springs; ++k) {
     const GELVA2D_SPRING& s = spring[k];
     const TGLVECTOR& a = point[s.I - 1].POS;
     const TGLVECTOR& b = point[s.J - 1].POS;
     const TGLVECTOR& c = point[N - s.I - 1].POS;
     const TGLVECTOR& d = point[N - s.J - 1].POS;
-    SPRINGBOXES[k] = {std::min(std::min(a.X, b.X), std::min(c.X, d.X)),
+    SPRINGBOXES[k] = {{a.X, b.X, c.X, d.X},
+                      {a.Y, b.Y, c.Y, d.Y},
+                      std::min(std::min(a.X, b.X), std::min(c.X, d.X)),
                       std::min(std::min(a.Y, b.Y), std::min(c.Y, d.Y)),
                       std::max(std::max(a.X, b.X), std::max(c.X, d.X)),
                       std::max(std::max(a.Y, b.Y), std::max(c.Y, d.Y))};
@@ -374,9 +367,9 @@ bool GELVA2D_COLLISIONSHAPE(const GELVA2D_BODY& BODY, float BOX[4],
 }
 
 GELVA2D_COLLISIONTEST GELVA2D_TESTCOLLISIONSHAPES(const GELVA2D_BODY& BODY1, const float BOX1[4],
-                                                  const GELVA2D_SPRINGBOX* SPRINGBOXES1,
+                                                  const GELVA2D_SPRINGSHAPE* SPRINGBOXES1,
                                                   const GELVA2D_BODY& BODY2, const float BOX2[4],
-                                                  const GELVA2D_SPRINGBOX* SPRINGBOXES2,
+                                                  const GELVA2D_SPRINGSHAPE* SPRINGBOXES2,
                                                   std::int32_t MODE) {
   GELVA2D_COLLISIONTEST result{false, false, 0.0f, 0.0f};
   const ModeEdges mode = FirstBodyEdges(MODE);
@@ -387,8 +380,9 @@ GELVA2D_COLLISIONTEST GELVA2D_TESTCOLLISIONSHAPES(const GELVA2D_BODY& BODY1, con
                                                          SPRINGBOXES2, ring2, mode, result);
   if (!result.HIT)
     RecordLastCrossingOf(
-        BODY1.NUMPOINTS - 2, [&](int k) { return CornersOfChecked(BODY1, k); }, BODY2.NUMPOINTS - 2,
-        [&](int m) { return CornersOfChecked(BODY2, m); }, mode, result);
+        BODY1.NUMPOINTS - 2, [&](int k) { return CornersOfShape(SPRINGBOXES1[k - 1]); },
+        BODY2.NUMPOINTS - 2, [&](int m) { return CornersOfShape(SPRINGBOXES2[m - 1]); }, mode,
+        result);
   return result;
 }
 
