@@ -1,8 +1,10 @@
 """Pictures of a scene drawn off screen into NumPy arrays: gelva2d-sim --png's frames pixel for
 pixel, and the simulation left as it was."""
 
+import os
 import pathlib
 import subprocess
+import sys
 import threading
 
 import gelva2d
@@ -89,3 +91,12 @@ def test_a_size_beyond_the_limits_is_refused(size):
     assert str(refused.value) == (
         f"picture: width and height must be from 1 to 8192 pixels, not {size[0]} x {size[1]}")
 
+
+def test_the_example_plots_the_dragged_pile_with_a_picture(tmp_path):
+    example = pathlib.Path(__file__).parents[2] / "examples" / "python" / "drag_through_pile.py"
+    plot = tmp_path / "plot.png"
+    run = subprocess.run([sys.executable, str(example), str(plot)], capture_output=True,
+                         text=True, check=True, env=dict(os.environ, MPLCONFIGDIR=str(tmp_path)))
+    assert run.stdout == f"{plot}: 34 bodies, 600 frames\n"
+    with Image.open(plot) as png:
+        assert png.size == (1200, 520)
