@@ -1,6 +1,5 @@
 """gelva2d-sim runs and what they print, and the same runs driven from Python."""
 
-import csv
 import os
 import subprocess
 from dataclasses import dataclass
@@ -25,17 +24,19 @@ def run_sim(scene_file, frames, every, drags=()):
                "--every", str(every)]
     for drag in drags:
         command += ["--drag", drag.text()]
-    output = subprocess.run(command, check=True, capture_output=True, text=True).stdout
-    rows = {}
-    for row in csv.DictReader(output.splitlines()):
-        body_rows = rows.setdefault(int(row["frame"]), {}).setdefault(int(row["body"]), [])
-        assert int(row["point"]) == len(body_rows) + 1
-        body_rows.append([row["x"], row["y"], row["vx"], row["vy"]])
+    lines = subprocess.run(command, check=True, capture_output=True, text=True).stdout.split()
+    assert lines[0] == "frame,body,point,x,y,vx,vy"
+    # frame, body, point (whole numbers, exact in double), then x, y, vx, vy.
+    rows = np.array([line.split(",") for line in lines[1:]], dtype=np.float64)
     printed = {}
-    for frame, bodies in rows.items():
-        points = [np.array([[float(v) for v in p] for p in bodies[b]]) for b in sorted(bodies)]
-        printed[frame] = ([p[:, :2].astype(np.float32) for p in points],
-                          [p[:, 2:].astype(np.float32) for p in points])
+    for frame in np.unique(rows[:, 0]):
+        in_frame = rows[rows[:, 0] == frame]
+        starts = np.flatnonzero(in_frame[:, 2] == 1)
+        bodies = np.split(in_frame, starts[1:])
+        assert [int(b[0, 1]) for b in bodies] == list(range(len(bodies)))
+        assert all(np.array_equal(b[:, 2], np.arange(1, len(b) + 1)) for b in bodies)
+        printed[int(frame)] = ([b[:, 3:5].astype(np.float32) for b in bodies],
+                               [b[:, 5:7].astype(np.float32) for b in bodies])
     return printed
 
 

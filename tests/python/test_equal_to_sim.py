@@ -11,8 +11,9 @@ SCENES = sorted(pathlib.Path(gelva2d.SCENES_DIR).glob("*.toml"))
 
 
 def frames_for(scene):
-    # Large scenes get fewer frames, so that every shipped scene is compared in seconds.
-    return 240 if len(scene.bodies) <= 200 else 12
+    """Frames to step and how often to compare: large scenes get fewer, so that every shipped
+    scene is compared in seconds."""
+    return (240, 30) if len(scene.bodies) <= 200 else (12, 6)
 
 
 def drags_for(scene, frames):
@@ -49,8 +50,7 @@ def assert_equal_runs(from_python, from_sim):
 @pytest.mark.parametrize("dragged", [False, True], ids=["no-drag", "drag"])
 def test_every_printed_frame_equals_gelva2d_sim(scene_file, dragged):
     scene = gelva2d.load_scene(scene_file)
-    frames = frames_for(scene)
-    every = max(frames // 8, 1)
+    frames, every = frames_for(scene)
     drags = drags_for(scene, frames) if dragged else []
     assert_equal_runs(step_like_sim(scene, frames, every, drags),
                       run_sim(scene_file, frames, every, drags))
@@ -59,7 +59,7 @@ def test_every_printed_frame_equals_gelva2d_sim(scene_file, dragged):
 @pytest.mark.parametrize("scene_file", SCENES, ids=[s.stem for s in SCENES])
 def test_one_long_step_equals_gelva2d_sim(scene_file):
     scene = gelva2d.load_scene(scene_file)
-    frames = frames_for(scene)
+    frames, _ = frames_for(scene)
     scene.step(frames=frames)
     assert scene.frame == frames
     final = ([b.positions for b in scene.bodies], [b.velocities for b in scene.bodies])
