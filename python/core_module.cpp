@@ -15,6 +15,7 @@
 #include "python/picture_call.h"
 #include "python/scene_handle.h"
 #include "scene/scene_file.h"
+#include "scene/scene_threads.h"
 
 namespace py = pybind11;
 
@@ -93,10 +94,20 @@ void WithWorld(PyScene& scene, const char* what, Call call) {
   if (!error.empty()) throw std::runtime_error(error);
 }
 
-// The thread setting of a step: None keeps the process's own, a count applies to this step. The
-// numbers a step gives are the same for every count. The scene module steps on one thread; once
-// it takes a count, the count is handed to it here.
-void UseThreads(const std::optional<long long>& /*threads*/) {}
+// The thread setting of a step: None keeps the process's own, a count applies to this step only.
+// The numbers a step gives are the same for every count.
+class UseThreads {
+ public:
+  explicit UseThreads(const std::optional<long long>& threads) : saved_(SceneThreadSetting()) {
+    if (threads) SetSceneThreads(static_cast<int>(*threads));
+  }
+  ~UseThreads() { SetSceneThreads(saved_); }
+  UseThreads(const UseThreads&) = delete;
+  UseThreads& operator=(const UseThreads&) = delete;
+
+ private:
+  int saved_;
+};
 
 // Asked every so often during a long step: a Ctrl-C ends the step after its current frame.
 bool NoSignalArrived(void* /*context*/) {
@@ -107,11 +118,11 @@ bool NoSignalArrived(void* /*context*/) {
 void Step(PyScene& scene, long long frames, std::optional<long long> threads) {
   if (frames < 0)
     throw py::value_error("step: frames must be 0 or more, not " + std::to_string(frames));
-  if (threads && *threads < 1)
-    throw py::value_error("step: threads must be 1 or more (or None), not " +
+  if (threads && (*threads < 1 || *threads > 1024))
+    throw py::value_error("step: threads must be from 1 to 1024 (or None), not " +
                           std::to_string(*threads));
   WithWorld(scene, "step", [&](SceneHandle& handle) {
-    UseThreads(threads);
+    const UseThreads use(threads);
     StepSceneHandle(handle, frames, &NoSignalArrived, nullptr);
     return std::string();
   });
@@ -228,6 +239,13 @@ PYBIND11_MODULE(_core, m) {
   // The classes and functions present themselves as gelva2d's, the package that exports them:
   // help() and signatures say gelva2d.Scene, not gelva2d._core.Scene.
   m.attr("__module__") = "gelva2d";
+  // The process's thread setting, as the programs take it: GELVA2D_THREADS, one a core if unset.
+  {
+    int threads = 0;
+    std::string error;
+    if (!SceneThreadsFromEnvironment(threads, error)) throw py::value_error(error);
+    SetSceneThreads(threads);
+  }
 
   py::class_<PyScene> scene(m, "Scene", R"(A soft-body world, built and stepped.
 
@@ -301,8 +319,9 @@ What --drag does after its last waypoint. RuntimeError when the button is not he
 Exactly as gelva2d-sim steps them: the same numbers to the bit. The mouse is as press, move
 and release left it. The GIL is released while the frames run, so other Python threads go on;
 Ctrl-C stops a long step after its current frame (KeyboardInterrupt; frame says how far it
-got). threads: how many threads a step may use, 1 or more; None keeps the process's setting.
-The numbers are the same for every count. ValueError for negative frames or threads below 1.)");
+got). threads: how many threads this step may use, 1 to 1024; None keeps the process's
+setting (GELVA2D_THREADS, or one a core). The numbers are the same for every count. ValueError
+for negative frames or threads outside 1 to 1024.)");
   scene.def("picture", &Picture, py::arg("width") = 800, py::arg("height") = 600,
             R"(The world as it stands, drawn into a new array of shape (height, width, 3).
 

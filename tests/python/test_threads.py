@@ -75,7 +75,9 @@ def test_the_thread_setting_gives_the_same_numbers():
 
 BAD_STEPS = [
     ("negative-frames", {"frames": -1}, "step: frames must be 0 or more, not -1"),
-    ("no-threads", {"threads": 0}, "step: threads must be 1 or more (or None), not 0"),
+    ("no-threads", {"threads": 0}, "step: threads must be from 1 to 1024 (or None), not 0"),
+    ("too-many-threads", {"threads": 1025},
+     "step: threads must be from 1 to 1024 (or None), not 1025"),
 ]
 
 
