@@ -62,6 +62,19 @@ const DesktopCase kDesktops[] = {
      {2560, 512}},
 };
 
+// Takes messages until a mouse move to the client point (x, y) arrives (up to five seconds);
+// the last message taken.
+MSG WaitForMouseMove(int x, int y) {
+  MSG message{};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < deadline &&
+         !(message.message == WM_MOUSEMOVE && message.lParam == MAKELPARAM(x, y))) {
+    if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return message;
+}
+
 bool Inside(const XTestInput::Geometry& inner, const XTestInput::Geometry& outer) {
   return inner.x >= outer.x && inner.y >= outer.y &&
          inner.x + inner.width <= outer.x + outer.width &&
@@ -174,7 +187,7 @@ TEST_P(Desktops, FullScreenCoversThePrimaryMonitor) {
   EXPECT_EQ(placed.height, c.primary.height);
 }
 
-TEST_P(Desktops, CursorAndMouseMessagesSpeakScreenCoordinates) {
+TEST_P(Desktops, CursorAndMouseMessagesSpeakScreenCoordinatesOnEitherMonitor) {
   const DesktopCase& c = GetParam();
   OGLWINDOWSETTING(ARROW, "", GENERIC, "");
   ASSERT_TRUE(CREATEOGLWINDOW("mouse", 800, 600, 32, false));
@@ -189,20 +202,26 @@ TEST_P(Desktops, CursorAndMouseMessagesSpeakScreenCoordinates) {
   ASSERT_TRUE(GetCursorPos(&at));
   EXPECT_EQ(at.X, 150);
   EXPECT_EQ(at.Y, 170);
-  MSG move{};
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (std::chrono::steady_clock::now() < deadline &&
-         !(move.message == WM_MOUSEMOVE && move.lParam == MAKELPARAM(50, 70))) {
-    if (!PeekMessageA(&move, nullptr, 0, 0, PM_REMOVE))
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  MSG move = WaitForMouseMove(50, 70);
   ASSERT_EQ(move.message, static_cast<UINT>(WM_MOUSEMOVE));
   EXPECT_EQ(move.lParam, MAKELPARAM(50, 70));
   EXPECT_EQ(move.pt.X, 150);
   EXPECT_EQ(move.pt.Y, 170);
 
+  // The window on the other monitor: the same client point under the pointer there.
+  ASSERT_TRUE(SetWindowPos(HWINDOW, nullptr, c.elsewhere.X - 200, c.elsewhere.Y - 150, 400, 300,
+                           SWP_NOSIZE));
+  const TPOINT other = Root(TPOINT{c.elsewhere.X - 150, c.elsewhere.Y - 80});
+  input.MoveTo(other.X, other.Y);
+  move = WaitForMouseMove(50, 70);
+  ASSERT_EQ(move.message, static_cast<UINT>(WM_MOUSEMOVE));
+  EXPECT_EQ(move.lParam, MAKELPARAM(50, 70));
+  EXPECT_EQ(move.pt.X, c.elsewhere.X - 150);
+  EXPECT_EQ(move.pt.Y, c.elsewhere.Y - 80);
+
   // Sent to the other monitor by its screen position.
   ASSERT_TRUE(SetCursorPos(c.elsewhere.X, c.elsewhere.Y));
+  SyncNative();  // the warp goes through the platform's connection, the look through the test's
   Window root_window, child;
   int root_x = 0, root_y = 0, x = 0, y = 0;
   unsigned int mask = 0;
