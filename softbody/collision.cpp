@@ -228,12 +228,13 @@ Box BoxOf(const GELVA2D_SPRINGSHAPE& box) {
 struct NearEdges {
   SpringCorners corners;
   Box edge[4];
-  unsigned near = 0;  // a bit each
+  unsigned near;  // a bit each; set by EdgesOf, so that an array of them costs nothing to declare
 };
 
 NearEdges EdgesOf(const GELVA2D_SPRINGSHAPE& shape, const EdgeCorners* edges, int count,
                   const Box& overlap) {
   NearEdges e;
+  e.near = 0;
   e.corners = CornersOfShape(shape);
   for (int i = 0; i < count; ++i) {
     const TGLVECTOR& a = e.corners.corner[edges[i].from];
