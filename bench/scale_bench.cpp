@@ -67,10 +67,20 @@ void Report(benchmark::State& state, int count) {
 // Arguments: bodies, threads (0: every core).
 void BM_PileFrame(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
+  const Scene& settled = SettledPile(count);
   Scene scene;
-  CopyPile(SettledPile(count), scene);
+  CopyPile(settled, scene);
   SetSceneThreads(static_cast<int>(state.range(1)));
-  for (auto _ : state) StepScene(scene);
+  const std::size_t bodies = settled.description.bodies.size();
+  for (auto _ : state) {
+    // Every round times the same frame, the first after settling: left to run on, the pile
+    // changes (some bodies are drawn out long by the spring of their last point), and so would
+    // the cost.
+    state.PauseTiming();
+    std::copy(settled.storage.get(), settled.storage.get() + bodies, scene.storage.get());
+    state.ResumeTiming();
+    StepScene(scene);
+  }
   Report(state, count);
   state.counters["pairs"] = static_cast<double>(CandidatePairCount(scene.collisions));
   SetSceneThreads(0);
