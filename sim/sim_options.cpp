@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gelva2d_version.h"
 #include "scene/scene_file.h"
 
 const char* const SIM_USAGE =
@@ -44,6 +45,7 @@ const char* const SIM_USAGE =
     "  --size WxH    picture size in pixels for --png and --gif, each side 1 to 8192\n"
     "                (default: 800x600, the demo's window)\n"
     "  --help        show this text\n"
+    "  --version     show the program's name and version\n"
     "\n"
     "Output: CSV on standard output with the header frame,body,point,x,y,vx,vy and one row\n"
     "for every point 1 to NUMPOINTS of every body, numbered from 0 in the scene's order, at\n"
@@ -97,6 +99,10 @@ std::string ParseSimOptions(int argc, const char* const* argv, SimOptions& optio
     const char* arg = argv[i];
     if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
       options.help = true;
+      return "";
+    }
+    if (std::strcmp(arg, "--version") == 0) {
+      options.version = true;
       return "";
     }
     const bool is_frames = std::strcmp(arg, "--frames") == 0;
@@ -166,6 +172,10 @@ std::optional<int> TakeSimOptions(int argc, const char* const* argv, SimOptions&
   }
   if (options.help) {
     std::fputs(SIM_USAGE, stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("gelva2d-sim %s\n", GELVA2D_VERSION);
     return 0;
   }
   if (!options.scene_file.empty()) {
