@@ -1,6 +1,8 @@
 # Entry points: `make demo` and `make test` do all the set-up on a fresh Debian machine.
 BUILD      := build
 ASAN_BUILD := build-asan
+# The threaded scene tests under ThreadSanitizer: only what they need is built.
+TSAN_BUILD := build-tsan
 # The Debian packages (debian/) are built apart, in build-package/.
 PACKAGE_BUILD := build-package
 PREFIX     ?= /usr/local
@@ -11,7 +13,7 @@ ifneq ($(CCACHE),)
 CMAKE_ARGS += -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE)
 endif
 
-.PHONY: all deps build asan-build test unit-test bench demo sim soak install package fuzz format clean
+.PHONY: all deps build asan-build tsan-build test unit-test bench demo sim soak install package fuzz format clean
 
 all: build
 
@@ -31,10 +33,16 @@ build: deps $(BUILD)/build.ninja
 asan-build: deps $(ASAN_BUILD)/build.ninja
 	cmake --build $(ASAN_BUILD)
 
-# Every test of the normal build (GUI tests start their own virtual X server),
-# then the unit tests again under AddressSanitizer and UBSan.
-test: build asan-build
-	bash scripts/run-tests.sh $(BUILD) $(ASAN_BUILD)
+$(TSAN_BUILD)/build.ninja: CMakeLists.txt | deps
+	cmake -S . -B $(TSAN_BUILD) $(CMAKE_ARGS) -DGELVA2D_SANITIZE_THREADS=ON -DGELVA2D_BENCHMARKS=OFF
+
+tsan-build: deps $(TSAN_BUILD)/build.ninja
+	cmake --build $(TSAN_BUILD) --target test_scene
+
+# Every test of the normal build (GUI tests start their own virtual X server), then the unit tests
+# again under AddressSanitizer and UBSan, and the threaded scene tests under ThreadSanitizer.
+test: build asan-build tsan-build
+	bash scripts/run-tests.sh $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)
 
 # The demo for an hour (SOAK_SECONDS) with random input under AddressSanitizer and UBSan, with its
 # resident memory sampled every ten seconds.
@@ -78,4 +86,4 @@ format:
 	find . -path ./build -prune -o -path './build-*' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(PACKAGE_BUILD)

@@ -118,6 +118,25 @@ void CloseOffscreenGl() {
   context = EGL_NO_CONTEXT;
 }
 
+bool UseOffscreenGl(std::string* error) {
+  if (display == EGL_NO_DISPLAY) {
+    *error = "no off-screen GL picture is open";
+    return false;
+  }
+  if (eglMakeCurrent(display, surface, surface, context)) return true;
+  *error = "cannot make the off-screen GL context current";
+  const EGLint code = eglGetError();
+  char text[32];
+  std::snprintf(text, sizeof text, " (EGL error 0x%04X)", static_cast<unsigned>(code));
+  *error += text;
+  return false;
+}
+
+void ReleaseOffscreenGl() {
+  if (display != EGL_NO_DISPLAY)
+    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
 void ReadOffscreenPixels(int width, int height, std::uint8_t* rgba) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);

@@ -11,6 +11,13 @@
 bool OpenOffscreenGl(int width, int height, std::string* error);
 void CloseOffscreenGl();
 
+// A program that draws from several threads, one at a time, lets the context go after drawing
+// (ReleaseOffscreenGl: current on no thread) and makes it current on the drawing thread first
+// (UseOffscreenGl, false with the reason in *error when none is open or it cannot be made
+// current).
+bool UseOffscreenGl(std::string* error);
+void ReleaseOffscreenGl();
+
 // The picture as 8-bit RGBA rows, bottom row first (GL's order), into a buffer of
 // WIDTH * HEIGHT * 4 bytes. Waits until drawing has finished.
 void ReadOffscreenPixels(int width, int height, std::uint8_t* rgba);

@@ -50,6 +50,12 @@ struct Grid {
   }
 };
 
+// The points a step moves (1 to NUMPOINTS), whose places a response of another body reads.
+std::int32_t PositionsOf(const GELVA2D_BODY& body) {
+  return std::clamp(body.NUMPOINTS, 0, GELVA2D_MAXPOINTS);
+}
+
+// Each body's boxes and the places of its points, as the tests and the responses read them.
 void TakeBoxes(std::span<GELVA2D_POLYGON> bodies, CollisionPassBuffers& b) {
   const std::int64_t count = static_cast<std::int64_t>(bodies.size());
   b.spring_start.resize(static_cast<std::size_t>(count + 1));
@@ -57,6 +63,11 @@ void TakeBoxes(std::span<GELVA2D_POLYGON> bodies, CollisionPassBuffers& b) {
   for (std::int64_t i = 0; i < count; ++i)
     b.spring_start[i + 1] = b.spring_start[i] + std::max(0, bodies[i].BODY.NUMPOINTS - 2);
   b.springs.resize(static_cast<std::size_t>(b.spring_start[count]));
+  b.position_start.resize(static_cast<std::size_t>(count + 1));
+  b.position_start[0] = 0;
+  for (std::int64_t i = 0; i < count; ++i)
+    b.position_start[i + 1] = b.position_start[i] + PositionsOf(bodies[i].BODY);
+  b.positions.resize(static_cast<std::size_t>(b.position_start[count]));
   SceneParallelFor(count, BODY_GRAIN, [&](std::int64_t begin, std::int64_t end) {
     for (std::int64_t i = begin; i < end; ++i) {
       BodyBox& box = b.boxes[i];
@@ -65,6 +76,9 @@ void TakeBoxes(std::span<GELVA2D_POLYGON> bodies, CollisionPassBuffers& b) {
           GELVA2D_COLLISIONSHAPE(body, &box.min_x, b.springs.data() + b.spring_start[i]) &&
           Finite(box);
       b.kind[i] = boxed ? IN_GRID : NO_BOX;
+      TGLVECTOR* positions = b.positions.data() + b.position_start[i];
+      for (std::int32_t p = 0, n = PositionsOf(body); p < n; ++p)
+        positions[p] = body.POINTS[p + 1].POS;
     }
   });
 }
@@ -223,28 +237,21 @@ void RunTests(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode, CollisionPas
                    });
 }
 
-// A body's responses touch that body alone, so the bodies respond on every thread, each to its
-// hits in the plain pass's order: the pairs are gathered per responding body first.
-void Respond(std::span<GELVA2D_POLYGON> bodies, CollisionPassBuffers& b) {
-  const std::int64_t count = static_cast<std::int64_t>(bodies.size());
+// Each body's hits, gathered per responding body in the plain pass's order: a body's responses
+// touch that body alone, so bodies may respond on any thread, each in its own order.
+void GatherResponses(std::int64_t count, CollisionPassBuffers& b) {
   b.response_start.assign(static_cast<std::size_t>(count + 1), 0);
   for (const PairTests& pair : b.pairs) {
     if (pair.first.HIT) ++b.response_start[pair.i + 1];
     if (pair.second.HIT) ++b.response_start[pair.j + 1];
   }
   for (std::int64_t i = 0; i < count; ++i) b.response_start[i + 1] += b.response_start[i];
-  if (b.response_start[count] == 0) return;
   b.responses.resize(static_cast<std::size_t>(b.response_start[count]));
   b.cell_fill.assign(b.response_start.begin(), b.response_start.end() - 1);
   for (const PairTests& pair : b.pairs) {
     if (pair.first.HIT) b.responses[b.cell_fill[pair.i]++] = pair.j;
     if (pair.second.HIT) b.responses[b.cell_fill[pair.j]++] = pair.i;
   }
-  SceneParallelFor(count, BODY_GRAIN, [&](std::int64_t begin, std::int64_t end) {
-    for (std::int64_t i = begin; i < end; ++i)
-      for (std::int32_t k = b.response_start[i]; k < b.response_start[i + 1]; ++k)
-        GELVA2D_RESPONDTOCOLLISION(bodies[i].BODY, bodies[b.responses[k]].BODY);
-  });
 }
 
 bool Record(const GELVA2D_COLLISIONTEST& test) {
@@ -298,11 +305,12 @@ void RunPlainCollisionPass(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode)
     for (std::size_t j = i + 1; j < count; ++j) GELVA2D_ADDCOLLISION(bodies[i], bodies[j], mode);
 }
 
-void RunCollisionPass(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode,
-                      CollisionPassBuffers& buffers) {
+void TestCollisionPass(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode,
+                       CollisionPassBuffers& buffers) {
   const std::int64_t count = static_cast<std::int64_t>(bodies.size());
   CollisionPassBuffers& b = buffers;
   b.pairs.clear();
+  b.response_start.assign(static_cast<std::size_t>(count + 1), 0);
   if (count < 2) return;
   b.boxes.resize(static_cast<std::size_t>(count));
   b.kind.resize(static_cast<std::size_t>(count));
@@ -312,8 +320,30 @@ void RunCollisionPass(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode,
   FillCells(count, grid, b);
   FindPairs(count, grid, b);
   RunTests(bodies, mode, b);
-  Respond(bodies, b);
+  GatherResponses(count, b);
   RecordAsThePlainPass(bodies, mode, b);
+}
+
+void RespondAsTested(std::span<GELVA2D_POLYGON> bodies, std::int64_t body,
+                     const CollisionPassBuffers& buffers) {
+  const CollisionPassBuffers& b = buffers;
+  if (b.response_start.size() <= static_cast<std::size_t>(body) + 1) return;
+  for (std::int32_t k = b.response_start[body]; k < b.response_start[body + 1]; ++k) {
+    const std::int32_t other = b.responses[k];
+    GELVA2D_RESPONDTOPOSITIONS(
+        bodies[body].BODY, b.positions.data() + b.position_start[other],
+        static_cast<std::int32_t>(b.position_start[other + 1] - b.position_start[other]),
+        bodies[other].BODY);
+  }
+}
+
+void RunCollisionPass(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode,
+                      CollisionPassBuffers& buffers) {
+  TestCollisionPass(bodies, mode, buffers);
+  SceneParallelFor(static_cast<std::int64_t>(bodies.size()), BODY_GRAIN,
+                   [&](std::int64_t begin, std::int64_t end) {
+                     for (std::int64_t i = begin; i < end; ++i) RespondAsTested(bodies, i, buffers);
+                   });
 }
 
 std::int64_t CandidatePairCount(const CollisionPassBuffers& buffers) {

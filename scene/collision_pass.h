@@ -47,6 +47,8 @@ struct CollisionPassBuffers {
   std::vector<std::int32_t> cell_fill;       // per cell: where the next body goes while filling
   std::vector<std::int32_t> pair_count;      // per body i: where its pairs start in pairs
   std::vector<PairTests> pairs;              // candidate pairs in the plain pass's order
+  std::vector<std::int64_t> position_start;  // per body: where its points' places start
+  std::vector<TGLVECTOR> positions;          // points 1 to NUMPOINTS of each body, as tested
   std::vector<std::int32_t> response_start;  // per body: where its responses start
   std::vector<std::int32_t> responses;       // the bodies each body responds to, in order
   std::vector<std::int32_t> last_movable;    // per body: the last body at or before it with mass
@@ -58,6 +60,16 @@ void RunPlainCollisionPass(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode)
 // The same result through the broad phase and the parallel tests.
 void RunCollisionPass(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode,
                       CollisionPassBuffers& buffers);
+
+// The pass in two halves, so that a frame can let each body respond right before its step, while
+// its records are at hand: TestCollisionPass runs every test, leaves INTERSECTIONPOINT_ as the
+// plain pass does and keeps where every point was; RespondAsTested then gives BODY its responses,
+// in order, from those places, whichever bodies have stepped since. Every body must respond before
+// the next pass.
+void TestCollisionPass(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode,
+                       CollisionPassBuffers& buffers);
+void RespondAsTested(std::span<GELVA2D_POLYGON> bodies, std::int64_t body,
+                     const CollisionPassBuffers& buffers);
 
 // How many pairs the last RunCollisionPass tested (for benchmarks and tests).
 std::int64_t CandidatePairCount(const CollisionPassBuffers& buffers);

@@ -69,11 +69,16 @@ void StepScene(Scene& scene, SceneBodyHook hook, void* context) {
     return;
   }
 
-  RunCollisionPass(bodies, mode, scene.collisions);
+  TestCollisionPass(bodies, mode, scene.collisions);
   const float delta = GELVA2D_DELTA;
   const bool all_air = GELVA2D_EANABLEALLAIR;
+  // Each body's responses, then its step, while its records are at hand: the responses read the
+  // other bodies' points from where they were when tested.
   SceneParallelFor(count, STEP_GRAIN, [&](std::int64_t begin, std::int64_t end) {
-    for (std::int64_t i = begin; i < end; ++i) bodies[i].BODY.UPDATE(delta, all_air);
+    for (std::int64_t i = begin; i < end; ++i) {
+      RespondAsTested(bodies, i, scene.collisions);
+      bodies[i].BODY.UPDATE(delta, all_air);
+    }
   });
   if (hook != nullptr) {
     for (std::int64_t i = 0; i < count; ++i) {

@@ -25,6 +25,16 @@ std::string Number(double value) {
   std::snprintf(text, sizeof text, "%g", value);
   return text;
 }
+
+// "[X, Y]". Built by appending: GCC 12 at -O3 warns wrongly about a literal + std::string chain.
+std::string Pair(double x, double y) {
+  std::string text = "[";
+  text += Number(x);
+  text += ", ";
+  text += Number(y);
+  text += "]";
+  return text;
+}
 }  // namespace
 
 SceneDescription DemoSceneDescription() {
@@ -108,15 +118,15 @@ std::string TimeStep(double time_step) {
 std::string Corners(double min_x, double min_y, double max_x, double max_y) {
   if (!(static_cast<float>(min_x) < static_cast<float>(max_x)) ||
       !(static_cast<float>(min_y) < static_cast<float>(max_y)))
-    return "must lie below and left of max: min [" + Number(min_x) + ", " + Number(min_y) +
-           "], max [" + Number(max_x) + ", " + Number(max_y) + "]";
+    return std::string("must lie below and left of max: min ") + Pair(min_x, min_y) + ", max " +
+           Pair(max_x, max_y);
   return "";
 }
 
 std::string CentreInside(double x, double y, const SceneWorld& world) {
   const float fx = static_cast<float>(x), fy = static_cast<float>(y);
   if (fx < world.min_x || fx > world.max_x || fy < world.min_y || fy > world.max_y)
-    return "[" + Number(x) + ", " + Number(y) + "] is outside the world";
+    return Pair(x, y) + " is outside the world";
   return "";
 }
 

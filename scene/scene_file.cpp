@@ -22,7 +22,10 @@ Refusal At(const toml::source_region& region, std::string message) {
 }
 
 std::string Quoted(std::string_view key) {
-  return "'" + std::string(key) + "'";
+  std::string text = "'";
+  text += key;
+  text += "'";
+  return text;
 }
 
 // The keys a table may hold; the first (in the file) that is not among them is refused.

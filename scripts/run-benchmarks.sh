@@ -12,3 +12,10 @@ for b in "$build"/bin/bench-*; do
     "$b"
   fi
 done
+# Stepping a scene from Python against the same frames in C++, with the interpreter the module is
+# built for, when it is built.
+python=$(sed -n 's/^Python3_EXECUTABLE:FILEPATH=//p' "$build/CMakeCache.txt")
+if [[ -d "$build/python/gelva2d" && -n "$python" ]]; then
+  echo "== bench/python_step_bench.py"
+  "$python" "$(dirname "$0")/../bench/python_step_bench.py" --build "$build"
+fi

@@ -7,10 +7,11 @@
 
 #include "gelva2d_version.h"
 #include "scene/scene_file.h"
+#include "scene/scene_threads.h"
 
 const char* const SIM_USAGE =
     "Usage: gelva2d-sim --frames N [--scene FILE] [--every K] [--drag PATH]... [--png DIR]\n"
-    "                   [--gif FILE] [--size WxH]\n"
+    "                   [--gif FILE] [--size WxH] [--threads N]\n"
     "\n"
     "Runs a soft-body world without drawing it and prints its bodies. Without --scene it is\n"
     "the demo's world: the yellow body at (-4, 3), the orange body at (4, 1.5) and the\n"
@@ -44,12 +45,17 @@ const char* const SIM_USAGE =
     "                least viewers honour)\n"
     "  --size WxH    picture size in pixels for --png and --gif, each side 1 to 8192\n"
     "                (default: 800x600, the demo's window)\n"
+    "  --threads N   threads for the frames of large scenes: 1 for none beside the main\n"
+    "                one, 0 (the default) for one a core; the environment variable\n"
+    "                GELVA2D_THREADS says the same when --threads is not given. Every\n"
+    "                count prints the same numbers\n"
     "  --help        show this text\n"
     "  --version     show the program's name and version\n"
     "\n"
     "Output: CSV on standard output with the header frame,body,point,x,y,vx,vy and one row\n"
     "for every point 1 to NUMPOINTS of every body, numbered from 0 in the scene's order, at\n"
-    "each printed frame.\n"
+    "each printed frame. When standard error is a terminal (and the CSV goes elsewhere), a\n"
+    "line there shows how far the run is (frames done, frames a second, time left).\n"
     "Pictures are drawn off screen through EGL (no X display needed). A file appears under\n"
     "its name only when complete and on the disk, and an interrupted run leaves a previous\n"
     "file as it was; a link is written through, a device or a named pipe straight into\n"
@@ -112,10 +118,20 @@ std::string ParseSimOptions(int argc, const char* const* argv, SimOptions& optio
     const bool is_gif = std::strcmp(arg, "--gif") == 0;
     const bool is_size = std::strcmp(arg, "--size") == 0;
     const bool is_scene = std::strcmp(arg, "--scene") == 0;
-    if (!is_frames && !is_every && !is_drag && !is_png && !is_gif && !is_size && !is_scene)
+    const bool is_threads = std::strcmp(arg, "--threads") == 0;
+    if (!is_frames && !is_every && !is_drag && !is_png && !is_gif && !is_size && !is_scene &&
+        !is_threads)
       return std::string("unknown argument '") + arg + "'";
     if (i + 1 >= argc) return std::string(arg) + " needs a value";
     const char* value = argv[++i];
+    if (is_threads) {
+      if (!ParseSceneThreads(value, options.threads))
+        return std::string(
+                   "--threads needs a whole number from 0 (one thread a core) to 1024, "
+                   "not '") +
+               value + "'";
+      continue;
+    }
     if (is_scene) {
       if (*value == '\0') return "--scene needs a file name";
       if (!options.scene_file.empty()) return "--scene is given twice";
@@ -178,6 +194,16 @@ std::optional<int> TakeSimOptions(int argc, const char* const* argv, SimOptions&
     std::printf("gelva2d-sim %s\n", GELVA2D_VERSION);
     return 0;
   }
+  // The thread count: --threads, else GELVA2D_THREADS, else one a core.
+  int threads = options.threads;
+  if (threads < 0) {
+    std::string threads_error;
+    if (!SceneThreadsFromEnvironment(threads, threads_error)) {
+      std::fprintf(stderr, "gelva2d-sim: %s\n", threads_error.c_str());
+      return 2;
+    }
+  }
+  SetSceneThreads(threads);
   if (!options.scene_file.empty()) {
     SceneFileError scene_error;
     if (!LoadSceneFile(options.scene_file, options.scene, scene_error)) {

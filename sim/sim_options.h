@@ -23,6 +23,7 @@ struct SimOptions {
   int width = 800;              // picture size in pixels
   int height = 600;
   std::string scene_file;  // empty: the demo's world
+  int threads = -1;        // --threads: 0 one a core; -1 not given (GELVA2D_THREADS decides)
   // The world run: the demo's unless TakeSimOptions read another from scene_file.
   SceneDescription scene = DemoSceneDescription();
 };

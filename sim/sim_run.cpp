@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "sim/progress.h"
 #include "sim/scripted_mouse.h"
 
 namespace {
@@ -30,19 +31,24 @@ long long NextPrintedFrame(const SimOptions& options, long long frame) {
 
 int RunSimulation(const SimOptions& options, Scene& scene, const SimFrameHooks& hooks) {
   std::puts("frame,body,point,x,y,vx,vy");
+  SimProgress progress;
+  BeginProgress(progress, options.frames);
   for (long long frame = 1; frame <= options.frames; ++frame) {
     SetScriptedMouse(options.drags, frame);
     hooks.step(scene, frame, hooks.context);
+    ShowProgress(progress, frame);
     if (frame % options.every != 0 && frame != options.frames) continue;
     PrintBodies(scene, frame);
     if (hooks.printed == nullptr) continue;
     const std::string error = hooks.printed(frame, NextPrintedFrame(options, frame), hooks.context);
     if (!error.empty()) {
+      EndProgress(progress);
       std::fflush(stdout);
       std::fprintf(stderr, "gelva2d-sim: %s\n", error.c_str());
       return 1;
     }
   }
+  EndProgress(progress);
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::perror("gelva2d-sim: writing the output");
     return 1;

@@ -260,12 +260,27 @@ bool FirstHitOfOverlappingBoxes(const GELVA2D_BODY& BODY1, const GELVA2D_SPRINGS
 
 }  // namespace
 
-void GELVA2D_RESPONDTOCOLLISION(GELVA2D_BODY& body, const GELVA2D_BODY& other) {
+namespace {
+// The response, with the other body's point I given by OTHER_POSITION(I).
+template <typename OtherPosition>
+void Respond(GELVA2D_BODY& body, OtherPosition&& other_position) {
   for (int I = 1; I <= body.NUMPOINTS; ++I) {
-    const TGLVECTOR G = body.ADDGRAVITYPOINT(body.POINTS[I].POS, other.POINTS[I].POS, 1.0f, 1.0f);
+    const TGLVECTOR G = body.ADDGRAVITYPOINT(body.POINTS[I].POS, other_position(I), 1.0f, 1.0f);
     body.GRAVITYPOINT[I] = G;
     body.POINTS[I].VEL = VECMUL(VECSUB(body.POINTS[I].VEL, G), RESPONSE_DAMPING);
   }
+}
+}  // namespace
+
+void GELVA2D_RESPONDTOCOLLISION(GELVA2D_BODY& body, const GELVA2D_BODY& other) {
+  Respond(body, [&](int I) -> const TGLVECTOR& { return other.POINTS[I].POS; });
+}
+
+void GELVA2D_RESPONDTOPOSITIONS(GELVA2D_BODY& BODY, const TGLVECTOR* POSITIONS, std::int32_t COUNT,
+                                const GELVA2D_BODY& OTHER) {
+  Respond(BODY, [&](int I) -> const TGLVECTOR& {
+    return I <= COUNT ? POSITIONS[I - 1] : OTHER.POINTS[I].POS;
+  });
 }
 
 bool GELVA2D_COLLISIONBOX(const GELVA2D_BODY& BODY, float& MIN_X, float& MIN_Y, float& MAX_X,

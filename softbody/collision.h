@@ -59,6 +59,12 @@ bool GELVA2D_COLLISIONBOX(const GELVA2D_BODY& BODY, float& MIN_X, float& MIN_Y, 
 // only; positions are left alone).
 void GELVA2D_RESPONDTOCOLLISION(GELVA2D_BODY& BODY, const GELVA2D_BODY& OTHER);
 
+// GELVA2D_RESPONDTOCOLLISION with OTHER's points 1 to COUNT read from POSITIONS[0] to
+// POSITIONS[COUNT - 1] (where they were when the test ran, OTHER having stepped since) and any
+// further ones, which a step leaves alone, from OTHER itself.
+void GELVA2D_RESPONDTOPOSITIONS(GELVA2D_BODY& BODY, const TGLVECTOR* POSITIONS, std::int32_t COUNT,
+                                const GELVA2D_BODY& OTHER);
+
 // True when a tested pair of segments of the two bodies intersects. BODY1 contributes the edges
 // of MODE (GELVA2D_QUAD, GELVA2D_VERTICAL_LINS or GELVA2D_HORIZONTAL_LINS), BODY2 all four
 // edges of each spring; any other MODE tests nothing.

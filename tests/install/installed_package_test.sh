@@ -3,10 +3,12 @@
 # every installed header compiles on its own and reaches no X11 header; the examples build
 # with find_package(Gelva2D), the headless one also with pkg-config; it runs and its body lands
 # on the floor; the scene example runs the installed scenes; the installed gelva2d-sim runs.
+# With the Python module built, the installed module imports, steps an installed scene and draws.
 # Arguments: build dir, examples dir, scratch dir, C++ compiler, CMake generator, install
-# prefix, library dir relative to the prefix.
+# prefix, library dir relative to the prefix; then, with the Python module, its folder relative
+# to the prefix and the python3 it is built for.
 set -euo pipefail
-build=$1 examples=$2 work=$3 cxx=$4 generator=$5 prefix=$6 libdir=$7
+build=$1 examples=$2 work=$3 cxx=$4 generator=$5 prefix=$6 libdir=$7 python_dir=${8:-} python=${9:-}
 
 fail() {
   echo "FAIL: $*" >&2
@@ -100,6 +102,24 @@ if "$work/scene_file/scene_file" "$work/bad.toml" 2>"$work/bad.log"; then
 fi
 grep -qx "$work/bad.toml:1:1: missing key 'max' in \[world\]" "$work/bad.log" ||
   { cat "$work/bad.log" >&2; fail "the scene example's error lacks its place"; }
+
+if [[ -n $python_dir ]]; then
+  echo "== the installed Python module, with PYTHONPATH=$prefix/$python_dir"
+  [[ -f $root/$python_dir/gelva2d/__init__.pyi && -f $root/$python_dir/gelva2d/py.typed ]] ||
+    fail "no type stubs in $root/$python_dir/gelva2d"
+  output=$(cd "$work" && PYTHONPATH=$root/$python_dir "$python" -c '
+import os, gelva2d
+scene = gelva2d.load_scene(os.path.join(gelva2d.SCENES_DIR, "pile.toml"))
+scene.step(10)
+print(len(scene.bodies), scene.frame, scene.picture(8, 6).shape, gelva2d.SCENES_DIR)
+')
+  echo "$output"
+  [[ $output == "34 10 (6, 8, 3) $root/share/gelva2d/scenes" ]] ||
+    fail "the installed module did not step and draw the installed pile"
+  help=$(PAGER=cat PYTHONPATH=$root/$python_dir "$python" -c 'import gelva2d; help(gelva2d)')
+  grep -qF 'load_scene(path: os.PathLike) -> gelva2d.Scene' <<<"$help" ||
+    fail "help(gelva2d) lacks load_scene"
+fi
 
 echo "== the installed gelva2d-sim runs"
 header=$("$root/bin/gelva2d-sim" --frames 1 --every 1 | head -n 1)

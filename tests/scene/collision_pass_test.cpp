@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -101,12 +102,19 @@ class CollisionPass : public ::testing::Test {
   void TearDown() override { SetSceneThreads(0); }
 };
 
+// How many random scenes: 10,000, or GELVA2D_RANDOM_SCENES (the ThreadSanitizer run takes fewer).
+int RandomSceneCount() {
+  const char* text = std::getenv("GELVA2D_RANDOM_SCENES");
+  return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : 10000;
+}
+
 TEST_F(CollisionPass, EqualsThePlainPassOnTenThousandRandomScenes) {
   std::mt19937 rng(20261212);
+  const int scenes = RandomSceneCount();
   CollisionPassBuffers buffers;
   long hits = 0, pairs_tested = 0, pairs_in_all = 0;
   int failures = 0;
-  for (int scene = 0; scene < 10000 && failures < 5; ++scene) {
+  for (int scene = 0; scene < scenes && failures < 5; ++scene) {
     // Mostly small, now and then a few hundred bodies.
     const int count =
         scene % 100 == 0 ? 100 + static_cast<int>(rng() % 200) : 2 + static_cast<int>(rng() % 24);
@@ -128,7 +136,7 @@ TEST_F(CollisionPass, EqualsThePlainPassOnTenThousandRandomScenes) {
                           sizeof bodies[b].BODY.GRAVITYPOINT) != 0;
   }
   // The scenes had contacts to respond to, and the broad phase left most pairs out.
-  EXPECT_GT(hits, 10000);
+  EXPECT_GT(hits, scenes);
   EXPECT_LT(pairs_tested * 3, pairs_in_all);
   std::printf("responding bodies %ld, pairs tested %ld of %ld\n", hits, pairs_tested, pairs_in_all);
 }

@@ -1,0 +1,72 @@
+"""Soft-body worlds from Python: load a scene, drag its body, step it, read and draw its points.
+
+    import gelva2d
+    scene = gelva2d.load_scene(gelva2d.SCENES_DIR + "/demo.toml")  # SceneError on a bad file
+    scene.press(-4.0, 5.0)            # the left button, at a position in world units
+    scene.step(frames=100)            # exactly the numbers gelva2d-sim prints
+    scene.move(2.0, 0.0)              # the button held; the body follows
+    scene.step(100)
+    scene.release()
+    scene.frame                       # 200
+    body = scene.bodies[0]            # scene order, as in the file and the CSV
+    body.positions, body.velocities   # float32 views of shape (NUMPOINTS, 2), points 1 to N
+    rgb = scene.picture(800, 600)     # uint8 array (600, 800, 3), drawn off screen
+
+Scenes come from a scene file (load_scene), its text (load_scene_text) or Python values in the
+same form (make_scene); docs/scenes.md describes the keys and their limits. A mistake raises
+SceneError with its place.
+
+One world per process: the simulation keeps its world in globals, so the scene made last is
+the one that runs. Making a scene replaces the one before it: the old scene keeps its bodies as
+they were, to be read, and refuses step, press, move, release and picture (RuntimeError).
+
+The mouse drives the scene's dragged body as gelva2d-sim --drag does: press before a frame is
+--drag's first waypoint, move its following ones, release what comes after its last. The
+arrays are views of the simulation's own records, without copies: read-only, showing the body
+as it stands, and keeping the records alive as long as they live.
+
+Steps run without the GIL, so other Python threads go on meanwhile; calls on the world from
+several threads wait for each other. picture() loads the GL libraries on first use
+(gelva2d._pictures), so that importing gelva2d needs none.
+"""
+
+from . import _values
+from ._core import Body, Scene, load_scene, load_scene_text
+from ._errors import SceneError
+from ._paths import SCENES_DIR
+
+__all__ = [
+    "Body",
+    "Scene",
+    "SceneError",
+    "SCENES_DIR",
+    "load_scene",
+    "load_scene_text",
+    "make_scene",
+]
+
+
+def make_scene(values):
+    """Makes the world of scene VALUES, a dict that holds what a scene file holds.
+
+    The keys and tables of docs/scenes.md, as tomllib.load gives them for a scene file:
+
+        gelva2d.make_scene({
+            "world": {"min": [-10, -12], "max": [10, 8], "gravity": -9.81},
+            "body": [{"centre": [0, 0], "radius": 0.5, "mass": 1, "pressure": 60,
+                      "points": 24, "drag": True}],
+            "grid": [{"origin": [-8, -4], "count": [8, 4], "spacing": [2.2, 2.4],
+                      "radius": 0.4, "mass": 1, "pressure": 30, "points": 16}],
+        })
+
+    Numbers may be Python or NumPy numbers, pairs any sequence. The values are read by the
+    scene-file reader itself: the same defaults, limits and messages, and the same numbers to
+    the bit as the file with these values. A mistake raises SceneError whose key says where,
+    as in "body[0].radius: 'radius' must be above 0". Scene.description gives a scene's values
+    in this form. The new scene replaces the process's world (see Scene).
+    """
+    text, keys = _values.scene_text(values)
+    try:
+        return load_scene_text(text, "<values>")
+    except SceneError as error:
+        raise _values.error_in_values(error, keys) from None
