@@ -1,44 +1,47 @@
 #!/usr/bin/env bash
 # Builds the Debian packages (debian/, with dpkg-buildpackage through
-# scripts/build-debian-packages.sh), checks them with lintian, and then installs them on this
-# machine for real, uses them and removes them again:
+# scripts/build-debian-packages.sh, as `make package` does), checks them with lintian, installs
+# them into a throwaway root with `dpkg --root`, uses them from there and removes them again:
 #
+#   - the packages are the ones listed below, of the project's version;
 #   - lintian reports no error and no warning on any package; the info, pedantic and
 #     experimental tags that remain are the ones listed below with their reasons, and no other;
 #   - each shared library exports only what the installed headers declare;
-#   - `apt-get install ./gelva2d_*.deb`, with the other packages in a throwaway local
-#     repository, pulls the library packages; the installed programs answer --version, run
-#     (gelva2d-sim with and without pictures, gelva2d-bmpregion, the demo and gelva2d-buttons on
-#     a virtual X server) and have manual pages that man shows;
-#   - with the development package alone installed (and what it pulls), the examples build with
-#     find_package(Gelva2D 1.0) and pkg-config against /usr, and run;
-#   - `apt-get remove` of every package leaves none of their files and no library in ldconfig's
-#     cache.
+#   - `apt-get install ./gelva2d_*.deb` on this machine would pull the library packages and the
+#     data (simulated, with the built packages in a local repository of their own);
+#   - installed in the throwaway root, the programs answer --version, run (gelva2d-sim with and
+#     without pictures, gelva2d-bmpregion, the demo and gelva2d-buttons on a virtual X server),
+#     and man shows their pages; the Python module imports, steps and draws;
+#   - with the programs and the Python module removed again, the development package and what
+#     it pulls serve the examples: find_package(Gelva2D 1.0), pkg-config gelva2d-softbody, every
+#     header on its own (installed_tree_checks.sh);
+#   - purging every package leaves nothing of them in the root.
 #
-# Installing needs root (or sudo without a password). The test refuses to start when one of the
-# packages is already installed, and removes what it installed, also when a check fails; apt's
-# package lists and cache stay untouched (the local repository has its own). Exit status 77
-# (skipped) when the Debian tools are missing, which `make test` installs.
-# Arguments: source dir, scratch dir, the project's version.
+# Nothing is installed on this machine and root is not needed: the throwaway root's dpkg
+# database starts as a copy of this machine's, so that dpkg checks the packages' dependencies
+# on system libraries against what is installed here, whose files the programs then use. Exit
+# status 77 (skipped) when the Debian tools are missing, which `make test` installs.
+# Arguments: source dir, scratch dir, the project's version, C++ compiler, CMake generator.
 set -euo pipefail
-source=$1 work=$2 version=$3
+source=$1 work=$2 version=$3 cxx=$4 generator=$5
+source "$(dirname "$0")/installed_tree_checks.sh"
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-# Runs a command with its output in a log that is shown only when it fails.
-logged() {
-  local log=$1
-  shift
-  "$@" >"$log" 2>&1 || { tail -n 60 "$log" >&2; fail "$* (log: $log)"; }
-}
-
-for tool in dpkg-buildpackage dh lintian help2man dpkg-scanpackages apt-get man xvfb-run; do
+for tool in dpkg-buildpackage dh dh_python3 lintian help2man dpkg-scanpackages apt-get man \
+  xvfb-run pkg-config; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is missing; scripts/install-deps.sh installs the Debian packaging tools"
     exit 77
   fi
+done
+
+# The binary packages: runtime libraries named after their sonames, the development files, the
+# programs, their data and the Python module; debhelper adds a -dbgsym package for each one
+# that holds ELF files.
+libraries=(libgelva2d-core1 libgelva2d-platform-gdi1 libgelva2d-softbody1 libgelva2d-scene1
+  libgelva2d-window1)
+expected=(gelva2d gelva2d-data libgelva2d-dev python3-gelva2d "${libraries[@]}")
+for name in gelva2d python3-gelva2d "${libraries[@]}"; do
+  expected+=("$name-dbgsym")
 done
 
 # The tags lintian may still report, each with the reason it stays. Errors and warnings may not.
@@ -58,6 +61,7 @@ declare -A accepted=(
 rm -rf "$work"
 mkdir -p "$work"
 packages=$work/packages
+multiarch=$(dpkg-architecture -q DEB_HOST_MULTIARCH)
 
 echo "== the packages build (dpkg-buildpackage -b -us -uc)"
 logged "$work/build.log" bash "$source/scripts/build-debian-packages.sh" "$packages"
@@ -65,15 +69,17 @@ mapfile -t debs < <(cd "$packages" && ls -- *.deb)
 names=()
 for deb in "${debs[@]}"; do
   names+=("$(dpkg-deb -f "$packages/$deb" Package)")
+  [[ $(dpkg-deb -f "$packages/$deb" Version) == "$version" ]] ||
+    fail "$deb is not of the project's version $version"
 done
+[[ $(printf '%s\n' "${names[@]}" | sort) == $(printf '%s\n' "${expected[@]}" | sort) ]] ||
+  fail "the packages are ${names[*]}, not ${expected[*]}"
 echo "${names[*]}"
-for expected in gelva2d gelva2d-data libgelva2d-dev; do
-  [[ " ${names[*]} " == *" $expected "* ]] || fail "no package $expected"
-done
+deb_of() { (cd "$packages" && ls -- "$1"_*.deb); }
 
 echo "== lintian: no error, no warning, only the tags listed with their reasons"
 (cd "$packages" &&
-  lintian --fail-on none --display-info --display-experimental --pedantic -- *.deb) \
+  lintian --fail-on none --display-info --display-experimental --pedantic -- *.changes) \
   >"$work/lintian.txt" 2>&1 || { cat "$work/lintian.txt" >&2; fail "lintian did not run"; }
 grep -v '^running with root' "$work/lintian.txt" || true
 severe=$(grep -cE '^[EW]: ' "$work/lintian.txt" || true)
@@ -91,9 +97,10 @@ for deb in "${debs[@]}"; do
 done
 headers=$contents/usr/include/gelva2d
 [[ -d $headers ]] || fail "no headers in libgelva2d-dev"
-mapfile -t libraries < <(find "$contents/usr/lib" -name 'libgelva2d_*.so.*' -type f)
-[[ ${#libraries[@]} -gt 0 ]] || fail "no shared libraries in the packages"
-for library in "${libraries[@]}"; do
+mapfile -t shared < <(find "$contents/usr/lib" -name 'libgelva2d_*.so.*' -type f)
+[[ ${#shared[@]} -eq ${#libraries[@]} ]] ||
+  fail "${#shared[@]} shared libraries in the packages, not ${#libraries[@]}"
+for library in "${shared[@]}"; do
   # Defined, global, not of vague linkage (weak instances of templates and inline functions,
   # which every library may carry): the library's own functions and variables.
   while read -r symbol; do
@@ -103,133 +110,135 @@ for library in "${libraries[@]}"; do
   done < <(nm -D --defined-only "$library" | awk '$2 ~ /^[BDGRST]$/ { print $3 }' |
     grep -vxE '_edata|_end|__bss_start|_init|_fini')
 done
-echo "${#libraries[@]} libraries"
 
-if [[ $(id -u) -eq 0 ]]; then
-  root=()
-elif sudo -n true 2>/dev/null; then
-  root=(sudo -n)
-else
-  echo "SKIP: installing the packages needs root or sudo without a password"
-  exit 77
-fi
-
-for name in "${names[@]}"; do
-  if [[ $(dpkg-query -W -f='${db:Status-Abbrev}' "$name" 2>/dev/null || true) == i* ]]; then
-    fail "$name is installed on this machine; this test installs and removes the packages itself: remove it first"
-  fi
+echo "== apt-get install ./gelva2d_*.deb would pull the libraries and the data"
+for name in "${expected[@]}"; do
+  [[ $(dpkg-query -W -f='${db:Status-Abbrev}' "$name" 2>/dev/null || true) != i* ]] ||
+    fail "$name is installed on this machine, so apt would not pull it: remove it first"
 done
-
-# A throwaway local repository of the built packages, with apt's lists and cache of its own, so
-# that apt resolves the packages from there and the machine's own lists stay as they are.
+# The packages' folder as apt's only source (its Packages index comes from `make package`), with
+# apt's lists and cache of its own, so that the machine's own lists stay as they are.
 aptdir=$work/apt
 mkdir -p "$aptdir/lists/partial" "$aptdir/cache/archives/partial" "$aptdir/parts"
-(cd "$packages" && dpkg-scanpackages --multiversion . >Packages 2>/dev/null)
+[[ -s $packages/Packages ]] || fail "no Packages index beside the packages"
 echo "deb [trusted=yes] file:$packages ./" >"$aptdir/sources.list"
-apt=("${root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -y
-  -o "Dir::Etc::SourceList=$aptdir/sources.list" -o "Dir::Etc::SourceParts=$aptdir/parts"
-  -o "Dir::State::Lists=$aptdir/lists" -o "Dir::Cache=$aptdir/cache"
-  -o APT::Sandbox::User=root -o DPkg::Lock::Timeout=600)
+apt=(apt-get -q -o "Dir::Etc::SourceList=$aptdir/sources.list"
+  -o "Dir::Etc::SourceParts=$aptdir/parts" -o "Dir::State::Lists=$aptdir/lists"
+  -o "Dir::Cache=$aptdir/cache" -o APT::Sandbox::User="$(id -un)")
 logged "$work/apt-update.log" "${apt[@]}" update
-
-# Removes every package this test may have installed, and shows what stays behind.
-remove_all() {
-  local installed=()
-  for name in "${names[@]}"; do
-    [[ $(dpkg-query -W -f='${db:Status-Abbrev}' "$name" 2>/dev/null || true) == ii* ]] &&
-      installed+=("$name")
-  done
-  [[ ${#installed[@]} -eq 0 ]] || "${apt[@]}" remove "${installed[@]}" >"$work/apt-remove.log" 2>&1
+# The packages of ours that `apt-get install FILE` would install, sorted.
+pulled() {
+  "${apt[@]}" -s install "$packages/$(deb_of "$1")" >"$work/apt-$1.log" 2>&1 ||
+    { cat "$work/apt-$1.log" >&2; fail "apt-get cannot install $1"; }
+  sed -nE 's/^Inst ([^ :]*gelva2d[^ :]*).*/\1/p' "$work/apt-$1.log" | sort | xargs
 }
-trap remove_all EXIT
-
-# Fails if a package's files are still there or the package is still known to dpkg.
-check_removed() {
-  local deb name status left
-  for deb in "$@"; do
-    name=$(dpkg-deb -f "$packages/$deb" Package)
-    status=$(dpkg-query -W -f='${db:Status-Abbrev}' "$name" 2>/dev/null || true)
-    [[ -z $status || ${status:1:1} == n ]] || fail "$name is still known to dpkg: $status"
-    left=$(dpkg-deb --fsys-tarfile "$packages/$deb" | tar -t | sed 's|^\./|/|' | grep -v '/$' |
-      while read -r file; do [[ -e $file || -L $file ]] && echo "$file"; done || true)
-    [[ -z $left ]] || fail "removing $name left $left"
-  done
-}
-
-echo "== apt-get install ./gelva2d_*.deb pulls the libraries and the data"
-program_deb=$(cd "$packages" && ls gelva2d_*.deb)
-logged "$work/apt-install-programs.log" "${apt[@]}" install "$packages/$program_deb"
-auto=$(apt-mark showauto)
-for pulled in gelva2d-data libgelva2d-core1 libgelva2d-softbody1 libgelva2d-scene1 \
-  libgelva2d-platform-gdi1 libgelva2d-window1; do
-  grep -qx "$pulled" <<<"$auto" || fail "installing gelva2d did not pull $pulled"
+for case in \
+  "gelva2d: gelva2d gelva2d-data libgelva2d-core1 libgelva2d-platform-gdi1 libgelva2d-scene1 libgelva2d-softbody1 libgelva2d-window1" \
+  "python3-gelva2d: gelva2d-data libgelva2d-core1 libgelva2d-scene1 libgelva2d-softbody1 python3-gelva2d" \
+  "libgelva2d-dev: gelva2d-data libgelva2d-core1 libgelva2d-dev libgelva2d-platform-gdi1 libgelva2d-scene1 libgelva2d-softbody1 libgelva2d-window1"; do
+  package=${case%%:*} want=${case#*: }
+  got=$(pulled "$package")
+  [[ $got == "$want" ]] || fail "apt-get install ./$(deb_of "$package") installs $got, not $want"
+  echo "$package: $got"
 done
-ldconfig -p | grep -q 'libgelva2d_window.so.1 ' || fail "ldconfig does not know the libraries"
+
+echo "== installed into a throwaway root with dpkg --root"
+root=$work/root
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+# This machine's packages as dpkg knows them (their files stay where they are), with empty file
+# lists, so that dpkg checks our dependencies against them.
+cp /var/lib/dpkg/status "$root/var/lib/dpkg/status"
+dpkg-query -W -f='${binary:Package}\n' | while read -r installed; do
+  : >"$root/var/lib/dpkg/info/$installed.list"
+done
+dpkg_root=(dpkg --root="$root" --force-not-root --force-script-chrootless)
+# Every package but the Python module's two is set up; those are unpacked only: the module's
+# maintainer scripts byte-compile with py3compile, which writes into this machine's /usr rather
+# than the root. It imports the same from its sources.
+others=() python=()
+for deb in "${debs[@]}"; do
+  if [[ $deb == python3-gelva2d* ]]; then python+=("$packages/$deb"); else others+=("$packages/$deb"); fi
+done
+logged "$work/dpkg-install.log" "${dpkg_root[@]}" --install "${others[@]}"
+logged "$work/dpkg-unpack.log" "${dpkg_root[@]}" --unpack "${python[@]}"
+usr=$root/usr
+export LD_LIBRARY_PATH=$usr/lib/$multiarch${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
 
 echo "== the installed programs"
-for program in gelva2d-demo gelva2d-sim gelva2d-buttons gelva2d-bmpregion; do
-  [[ $(command -v "$program") == /usr/bin/$program ]] || fail "$program is not /usr/bin/$program"
-  [[ $(env -u DISPLAY "$program" --version) == "$program $version" ]] ||
+programs=(gelva2d-demo gelva2d-sim gelva2d-buttons gelva2d-bmpregion)
+[[ $(cd "$usr/bin" && ls | xargs) == "$(printf '%s\n' "${programs[@]}" | sort | xargs)" ]] ||
+  fail "$usr/bin holds $(ls "$usr/bin" | xargs), not ${programs[*]}"
+for program in "${programs[@]}" ../libexec/gelva2d/gelva2d-sim-pictures; do
+  # Every library of ours that a program needs is found in the root, and nothing is missing.
+  ldd "$usr/bin/$program" >"$work/ldd.txt"
+  ! grep -E 'not found' "$work/ldd.txt" || fail "$program misses a library"
+  ! grep -E 'libgelva2d' "$work/ldd.txt" | grep -v "=> $usr/lib/$multiarch/" ||
+    fail "$program takes a library of ours from outside the root"
+done
+for program in "${programs[@]}"; do
+  [[ $(env -u DISPLAY -u WAYLAND_DISPLAY "$usr/bin/$program" --version) == "$program $version" ]] ||
     fail "$program --version does not say '$program $version'"
 done
-header=$(gelva2d-sim --scene /usr/share/gelva2d/scenes/pile.toml --frames 2 | head -n 1)
-[[ $header == "frame,body,point,x,y,vx,vy" ]] || fail "gelva2d-sim printed '$header'"
-# Pictures go through the helper under /usr/libexec/gelva2d, drawn through EGL.
-logged "$work/sim-png.log" gelva2d-sim --frames 3 --every 3 --size 80x60 --png "$work/frames"
+"$usr/bin/gelva2d-sim" --scene "$usr/share/gelva2d/scenes/pile.toml" --frames 2 >"$work/sim.csv"
+[[ $(head -n 1 "$work/sim.csv") == "frame,body,point,x,y,vx,vy" ]] ||
+  fail "gelva2d-sim printed $(head -n 1 "$work/sim.csv")"
+# Pictures go through the helper under usr/libexec/gelva2d, drawn through EGL.
+logged "$work/sim-png.log" \
+  "$usr/bin/gelva2d-sim" --frames 3 --every 3 --size 80x60 --png "$work/frames"
 [[ -s $work/frames/frame-000003.png ]] || fail "gelva2d-sim --png wrote no picture"
-gelva2d-bmpregion /usr/share/gelva2d/buttons/round_N.BMP | head -n 1 | grep -qE '^rectangles [1-9]' ||
+"$usr/bin/gelva2d-bmpregion" "$usr/share/gelva2d/buttons/round_N.BMP" >"$work/region.txt"
+head -n 1 "$work/region.txt" | grep -qE '^rectangles [1-9]' ||
   fail "gelva2d-bmpregion found no shape in the installed round button"
 # The window programs keep running on a virtual X server until stopped.
-for command in "gelva2d-demo --windowed --scene /usr/share/gelva2d/scenes/pile.toml" \
-  "gelva2d-buttons --cursor /usr/share/gelva2d/cursors/spinner.ani"; do
+for command in "gelva2d-demo --windowed --scene $usr/share/gelva2d/scenes/pile.toml" \
+  "gelva2d-buttons --cursor $usr/share/gelva2d/cursors/spinner.ani"; do
   status=0
-  xvfb-run -a -s '-screen 0 1024x768x24' timeout 4 $command >"$work/window.log" 2>&1 || status=$?
+  xvfb-run -a -s '-screen 0 1024x768x24' timeout 4 "$usr/bin/"$command >"$work/window.log" 2>&1 ||
+    status=$?
   [[ $status -eq 124 ]] || { cat "$work/window.log" >&2; fail "$command ended with $status"; }
 done
 
 echo "== man shows the manual pages"
-if grep -rqs '^path-exclude=/usr/share/man' /etc/dpkg/dpkg.cfg.d/; then
-  echo "dpkg here leaves out manual pages (/etc/dpkg/dpkg.cfg.d): reading them from the package"
-  page() { dpkg-deb --fsys-tarfile "$packages/$program_deb" |
-    tar -xO "./usr/share/man/man1/$1.1.gz" | MANWIDTH=80 man -l - 2>/dev/null; }
-else
-  page() { MANWIDTH=80 MANPAGER=cat man "$1" 2>/dev/null; }
-fi
-for program in gelva2d-demo gelva2d-sim gelva2d-buttons gelva2d-bmpregion; do
-  text=$(page "$program")
-  grep -q "^NAME" <<<"$text" || fail "man $program shows no page"
+for program in "${programs[@]}"; do
+  text=$(MANPATH=$usr/share/man MANWIDTH=80 MANPAGER=cat man "$program" 2>"$work/man.log") ||
+    { cat "$work/man.log" >&2; fail "man $program shows no page"; }
+  grep -q "^NAME" <<<"$text" || fail "man $program shows no NAME section"
   grep -q -- "--version" <<<"$text" || fail "the page of $program does not list --version"
   grep -q "$program $version" <<<"$text" || fail "the page of $program is not of version $version"
 done
-grep -q -- "--frames N" <<<"$(page gelva2d-sim)" || fail "man gelva2d-sim does not explain --frames"
+grep -q -- "--frames N" <<<"$(MANPATH=$usr/share/man MANPAGER=cat man gelva2d-sim 2>/dev/null)" ||
+  fail "man gelva2d-sim does not explain --frames"
 
-echo "== apt-get remove gelva2d gelva2d-data leaves none of their files"
-logged "$work/apt-remove-programs.log" "${apt[@]}" remove gelva2d gelva2d-data
-check_removed "$program_deb" "$(cd "$packages" && ls gelva2d-data_*.deb)"
+check_python_module "$usr" lib/python3/dist-packages /usr/bin/python3 "$work"
 
-echo "== the development package alone: the examples against /usr"
-dev_deb=$(cd "$packages" && ls libgelva2d-dev_*.deb)
-logged "$work/apt-install-dev.log" "${apt[@]}" install "$packages/$dev_deb"
-examples=$source/examples
-for example in headless_body draggable_body scene_file; do
-  logged "$work/$example.configure.log" cmake -S "$examples/$example" -B "$work/$example" -G Ninja
-  found=$(sed -n 's/^Gelva2D_DIR:PATH=//p' "$work/$example/CMakeCache.txt")
-  [[ $found == /usr/lib/*/cmake/Gelva2D ]] || fail "$example found Gelva2D in $found, not in /usr"
-  logged "$work/$example.build.log" cmake --build "$work/$example"
+# Fails if a file of one of the packages is still in the root or dpkg there still knows it.
+check_removed() {
+  local name deb status left
+  for name in "$@"; do
+    deb=$(deb_of "$name")
+    status=$(dpkg-query --root="$root" -W -f='${db:Status-Abbrev}' "$name" 2>/dev/null || true)
+    [[ -z $status || $status == pn* || $status == un* ]] || fail "$name is still known to dpkg: $status"
+    left=$(dpkg-deb --fsys-tarfile "$packages/$deb" | tar -t | sed 's|^\./|/|' | grep -v '/$' |
+      while read -r file; do [[ -e $root$file || -L $root$file ]] && echo "$file"; done || true)
+    [[ -z $left ]] || fail "removing $name left $left"
+  done
+}
+
+echo "== the programs and the Python module purged, the development package serves the examples"
+removed=(gelva2d gelva2d-dbgsym python3-gelva2d python3-gelva2d-dbgsym)
+logged "$work/dpkg-purge-programs.log" "${dpkg_root[@]}" --purge "${removed[@]}"
+check_removed "${removed[@]}"
+check_headers "$usr" "$work" "$cxx"
+check_examples "$usr" "$root" "lib/$multiarch" "$source/examples" "$work" "$cxx" "$generator"
+
+echo "== purging every package leaves nothing of them in the root"
+remaining=()
+for name in "${names[@]}"; do
+  [[ " ${removed[*]} " == *" $name "* ]] || remaining+=("$name")
 done
-read -r -a flags < <(pkg-config --cflags --libs gelva2d-softbody)
-logged "$work/headless_pkg_config.log" \
-  g++ -std=c++20 -o "$work/headless_pkg_config" "$examples/headless_body/main.cpp" "${flags[@]}"
-output=$("$work/headless_body/headless_body")
-echo "$output"
-grep -q '^landed at ' <<<"$output" || fail "the headless example did not land"
-[[ $("$work/headless_pkg_config") == "$output" ]] || fail "the pkg-config build prints something else"
-[[ $("$work/scene_file/scene_file" | head -n 1) == "3 bodies after 300 frames of 0.01111 s" ]] ||
-  fail "the scene example did not run the installed demo scene"
-
-echo "== apt-get remove of every package leaves nothing behind"
-trap - EXIT
-remove_all
-check_removed "${debs[@]}"
-! ldconfig -p | grep -q libgelva2d || fail "ldconfig still knows libgelva2d libraries"
+logged "$work/dpkg-purge.log" "${dpkg_root[@]}" --purge "${remaining[@]}"
+check_removed "${names[@]}"
+left=$(cd "$root" && find . -mindepth 1 -not -path './var/lib/dpkg*' -not -path ./var/lib \
+  -not -path ./var -not -path './var/log*')
+[[ -z $left ]] || fail "the root still holds $left"
 echo "ok"
