@@ -10,8 +10,7 @@
 #include "scene/scene_threads.h"
 
 const char* const SIM_USAGE =
-    "Usage: gelva2d-sim --frames N [--scene FILE] [--every K] [--drag PATH]... [--png DIR]\n"
-    "                   [--gif FILE] [--size WxH] [--threads N]\n"
+    "Usage: gelva2d-sim --frames N [OPTION]...\n"
     "\n"
     "Runs a soft-body world without drawing it and prints its bodies. Without --scene it is\n"
     "the demo's world: the yellow body at (-4, 3), the orange body at (4, 1.5) and the\n"
