@@ -1,5 +1,6 @@
 // Cost of one demo frame (collisions, three body steps, drawing, swap) on the software renderer,
-// next to the cost of an empty frame (clear and swap only). Needs an X display.
+// next to the cost of an empty frame (clear and swap only), and of a frame of the 1,000-body pile.
+// Needs an X display.
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include "render/gl_state.h"
 #include "render/lighting.h"
 #include "render/picking.h"
+#include "scene/scene_file.h"
 #include "softbody/mouse_spring.h"
 #include "window/framework_state.h"
 #include "window/platform/gl_context.h"
@@ -49,6 +51,34 @@ void BM_DemoFrame(benchmark::State& state) {
   glFinish();
 }
 BENCHMARK(BM_DemoFrame)->Unit(benchmark::kMicrosecond);
+
+// The demo's frame with the shipped 1,000-body pile, settled, drawn and swapped.
+void BM_DemoFramePile1000(benchmark::State& state) {
+  OpenDemoWindow();
+  static bool built = false;
+  if (!built) {
+    built = true;
+    SceneFileError error;
+    if (!LoadSceneFile(GELVA2D_SCENES_DIR "/pile-1000.toml", SCENEDESCRIPTION, error)) {
+      state.SkipWithError(FormatSceneFileError(error).c_str());
+      return;
+    }
+    OPENGL_CREATELIST();
+    for (int frame = 0; frame < 600; ++frame) {
+      OPENGL_DRAW();
+      SwapBuffers(DCWINDOW);
+    }
+  }
+  for (auto _ : state) {
+    OPENGL_DRAW();
+    SwapBuffers(DCWINDOW);
+  }
+  glFinish();
+  state.counters["bodies"] = static_cast<double>(SCENE.bodies().size());
+  state.counters["frames/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DemoFramePile1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {

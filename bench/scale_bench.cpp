@@ -16,25 +16,25 @@
 
 namespace {
 
-// COUNT bodies in rows in a box about twice as wide as the pile is high, dropped from their rows
-// and stepped until they lie still.
+// COUNT bodies in staggered rows above the floor of a box about twice as wide as the pile is high,
+// dropped to pack into a pile, as the shipped pile scenes do.
 SceneDescription Pile(int count) {
-  const int columns = std::max(1, static_cast<int>(std::lround(std::sqrt(count * 1.6))));
+  const int columns = std::max(1, static_cast<int>(std::lround(std::sqrt(count * 2.0))));
   const int rows = (count + columns - 1) / columns;
-  const float spacing_x = 1.64f, spacing_y = 1.7f;
+  const float spacing_x = 1.8f, spacing_y = 2.0f;
   const float half_width = columns * spacing_x / 2 + 2.0f;
   SceneDescription s;
   s.world = {-half_width, -2.0f, half_width, rows * spacing_y + 4.0f, -9.81f, 0.01111f, 2};
   for (int k = 0; k < count; ++k) {
     const int row = k / columns, column = k % columns;
-    s.bodies.push_back({-half_width + 2.0f + spacing_x * (column + 0.5f),
+    s.bodies.push_back({-half_width + 2.0f + spacing_x * (column + 0.25f + 0.5f * (row % 2)),
                         -1.0f + spacing_y * (row + 0.5f), 0.4f, 1.0f, 10.0f, 32,
                         DefaultBodyColour(k), false});
   }
   return s;
 }
 
-constexpr int SETTLING_FRAMES = 900;  // ten seconds of world time
+constexpr int SETTLING_FRAMES = 1200;  // some thirteen seconds of world time
 
 // The settled pile of each size, built once.
 const Scene& SettledPile(int count) {
@@ -59,12 +59,9 @@ void CopyPile(const Scene& from, Scene& to) {
 
 void Report(benchmark::State& state, int count) {
   state.counters["bodies"] = count;
-  state.counters["threads"] = SceneThreadCount();
+  state.counters["scene threads"] = SceneThreadCount();
   state.counters["frames/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["ns/body"] =
-      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
 }
 
 // Arguments: bodies, threads (0: every core).

@@ -6,6 +6,7 @@
 #include "demo/demo.h"
 #include "gelva2d_version.h"
 #include "scene/scene_file.h"
+#include "scene/scene_threads.h"
 
 const char* const DEMO_USAGE =
     "Usage: gelva2d-demo [--scene FILE] [--windowed | --fullscreen] [--realtime]\n"
@@ -36,7 +37,13 @@ const char* const DEMO_USAGE =
     "                 run as fast as they can be drawn\n"
     "  Escape         quit\n"
     "\n"
-    "Exit status: 0 after Escape or closing the window, 2 bad arguments or a bad scene file.\n";
+    "Environment:\n"
+    "  GELVA2D_THREADS  threads for the frames of large scenes: 1 for none beside the main\n"
+    "                   one, 0 (the default) for one a core; every count gives the same\n"
+    "                   world\n"
+    "\n"
+    "Exit status: 0 after Escape or closing the window, 2 bad arguments, a bad scene file\n"
+    "or a bad GELVA2D_THREADS.\n";
 
 std::string ParseDemoOptions(int argc, const char* const* argv, DemoOptions& options) {
   for (int i = 1; i < argc; ++i) {
@@ -84,6 +91,13 @@ std::optional<int> TakeDemoOptions(int argc, const char* const* argv, DemoOption
     std::printf("gelva2d-demo %s\n", GELVA2D_VERSION);
     return 0;
   }
+  int threads = 0;
+  std::string threads_error;
+  if (!SceneThreadsFromEnvironment(threads, threads_error)) {
+    std::fprintf(stderr, "gelva2d-demo: %s\n", threads_error.c_str());
+    return 2;
+  }
+  SetSceneThreads(threads);
   if (!options.scene_file.empty()) {
     SceneFileError scene_error;
     if (!LoadSceneFile(options.scene_file, SCENEDESCRIPTION, scene_error)) {

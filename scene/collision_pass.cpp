@@ -2,11 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "geometry/segment_intersection.h"
 #include "scene/scene_threads.h"
 
 namespace {
+
+// Room for N elements in V, and for half as many again whenever it must grow: counts that creep
+// up while a pile settles then allocate a few times in all, not at every new peak.
+template <typename T>
+void MakeRoom(std::vector<T>& v, std::size_t n) {
+  if (n > v.capacity()) v.reserve(n + n / 2);
+}
 
 using BodyBox = CollisionPassBuffers::BodyBox;
 using CellRange = CollisionPassBuffers::CellRange;
@@ -62,11 +70,13 @@ void TakeBoxes(std::span<GELVA2D_POLYGON> bodies, CollisionPassBuffers& b) {
   b.spring_start[0] = 0;
   for (std::int64_t i = 0; i < count; ++i)
     b.spring_start[i + 1] = b.spring_start[i] + std::max(0, bodies[i].BODY.NUMPOINTS - 2);
+  MakeRoom(b.springs, static_cast<std::size_t>(b.spring_start[count]));
   b.springs.resize(static_cast<std::size_t>(b.spring_start[count]));
   b.position_start.resize(static_cast<std::size_t>(count + 1));
   b.position_start[0] = 0;
   for (std::int64_t i = 0; i < count; ++i)
     b.position_start[i + 1] = b.position_start[i] + PositionsOf(bodies[i].BODY);
+  MakeRoom(b.positions, static_cast<std::size_t>(b.position_start[count]));
   b.positions.resize(static_cast<std::size_t>(b.position_start[count]));
   SceneParallelFor(count, BODY_GRAIN, [&](std::int64_t begin, std::int64_t end) {
     for (std::int64_t i = begin; i < end; ++i) {
@@ -89,6 +99,7 @@ Grid ChooseGrid(std::int64_t count, CollisionPassBuffers& b) {
   Grid grid;
   double min_x = INFINITY, min_y = INFINITY, max_x = -INFINITY, max_y = -INFINITY;
   b.extents.clear();
+  MakeRoom(b.extents, static_cast<std::size_t>(count));
   for (std::int64_t i = 0; i < count; ++i) {
     if (b.kind[i] != IN_GRID) continue;
     const BodyBox& box = b.boxes[i];
@@ -118,8 +129,10 @@ Grid ChooseGrid(std::int64_t count, CollisionPassBuffers& b) {
 // The cells of every body in the grid, in ascending body order within each cell.
 void FillCells(std::int64_t count, const Grid& grid, CollisionPassBuffers& b) {
   const std::int64_t cells = static_cast<std::int64_t>(grid.nx) * grid.ny;
+  MakeRoom(b.cell_start, static_cast<std::size_t>(cells + 1));
   b.cell_start.assign(static_cast<std::size_t>(cells + 1), 0);
   b.outsiders.clear();
+  MakeRoom(b.outsiders, static_cast<std::size_t>(count));
   for (std::int64_t i = 0; i < count; ++i) {
     if (b.kind[i] == IN_GRID) {
       const BodyBox& box = b.boxes[i];
@@ -138,8 +151,10 @@ void FillCells(std::int64_t count, const Grid& grid, CollisionPassBuffers& b) {
       for (std::int32_t x = r.x0; x <= r.x1; ++x) ++b.cell_start[y * grid.nx + x + 1];
   }
   for (std::int64_t c = 0; c < cells; ++c) b.cell_start[c + 1] += b.cell_start[c];
+  MakeRoom(b.cell_bodies, static_cast<std::size_t>(b.cell_start[cells]));
   b.cell_bodies.resize(static_cast<std::size_t>(b.cell_start[cells]));
   // Filled through a cursor per cell: the starts, moved along as bodies go in.
+  MakeRoom(b.cell_fill, static_cast<std::size_t>(cells));
   b.cell_fill.assign(b.cell_start.begin(), b.cell_start.end() - 1);
   for (std::int64_t i = 0; i < count; ++i) {
     if (b.kind[i] != IN_GRID) continue;
@@ -196,6 +211,7 @@ void FindPairs(std::int64_t count, const Grid& grid, CollisionPassBuffers& b) {
     }
   });
   for (std::int64_t i = 0; i < count; ++i) b.pair_count[i + 1] += b.pair_count[i];
+  MakeRoom(b.pairs, static_cast<std::size_t>(b.pair_count[count]));
   b.pairs.resize(static_cast<std::size_t>(b.pair_count[count]));
   SceneParallelFor(count, BODY_GRAIN, [&](std::int64_t begin, std::int64_t end) {
     for (std::int64_t i = begin; i < end; ++i) {
@@ -246,6 +262,7 @@ void GatherResponses(std::int64_t count, CollisionPassBuffers& b) {
     if (pair.second.HIT) ++b.response_start[pair.j + 1];
   }
   for (std::int64_t i = 0; i < count; ++i) b.response_start[i + 1] += b.response_start[i];
+  MakeRoom(b.responses, static_cast<std::size_t>(b.response_start[count]));
   b.responses.resize(static_cast<std::size_t>(b.response_start[count]));
   b.cell_fill.assign(b.response_start.begin(), b.response_start.end() - 1);
   for (const PairTests& pair : b.pairs) {

@@ -16,6 +16,8 @@ PACKAGES=(
   # off-screen pictures of gelva2d-sim: desktop GL through EGL on Mesa without X, PNG and GIF
   libopengl-dev libegl-dev libegl-mesa0 libpng-dev libgif-dev
   libx11-dev libxext-dev libxtst-dev libxft-dev
+  # the monitors of the desktop: RandR 1.5 monitors, Xinerama heads as the fallback
+  libxrandr-dev libxinerama-dev
   # cursors from files, animated ones included; the tests read the shown cursor back with XFixes
   libxcursor-dev libxfixes-dev
   # the message box and status bar draw UTF-8 text with this scalable font
@@ -31,6 +33,8 @@ PACKAGES=(
   python3 python3-pil clang libclang-rt-14-dev
   # a virtual X server, a window manager and X tools for the GUI tests
   xvfb xauth openbox x11-utils x11-apps xfonts-base imagemagick
+  # a nested X server of two monitors for the tests of several monitors
+  xserver-xephyr
 )
 
 missing=()

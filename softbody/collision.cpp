@@ -223,9 +223,56 @@ Box BoxOf(const GELVA2D_SPRINGSHAPE& box) {
   return {box.MIN_X, box.MIN_Y, box.MAX_X, box.MAX_Y};
 }
 
-// FirstHitOfOverlappingPairs over springs whose boxes were taken beforehand. A crossing lies on a
-// segment of each body, so inside both ring boxes: a spring whose box misses their overlap cannot
-// hit, which leaves, in a contact, the springs near it.
+// A spring's corners with the boxes of its edges (in the order of EDGES) and which of them reach
+// into the overlap of the two rings' boxes: an edge that does not cannot hit.
+struct NearEdges {
+  SpringCorners corners;
+  Box edge[4];
+  unsigned near;  // a bit each; set by EdgesOf, so that an array of them costs nothing to declare
+};
+
+NearEdges EdgesOf(const GELVA2D_SPRINGSHAPE& shape, const EdgeCorners* edges, int count,
+                  const Box& overlap) {
+  NearEdges e;
+  e.near = 0;
+  e.corners = CornersOfShape(shape);
+  for (int i = 0; i < count; ++i) {
+    const TGLVECTOR& a = e.corners.corner[edges[i].from];
+    const TGLVECTOR& b = e.corners.corner[edges[i].to];
+    e.edge[i] = {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+    if (!Apart(e.edge[i], overlap)) e.near |= 1u << i;
+  }
+  return e;
+}
+
+// PairHits for the edges near the overlap whose boxes meet, in the same order. Edge boxes that are
+// apart are what INTERSECTLINES2D's own box test rejects, with the same comparisons, so only the
+// rest of its test remains for the pairs left.
+bool NearPairHits(const NearEdges& first, const NearEdges& second, const ModeEdges& mode,
+                  GELVA2D_COLLISIONTEST& result) {
+  for (int s = 0; s < 4; ++s) {
+    if ((second.near & (1u << s)) == 0) continue;
+    for (int f = 0; f < mode.count; ++f) {
+      if ((first.near & (1u << f)) == 0 || Apart(first.edge[f], second.edge[s])) continue;
+      const TGLVECTOR& P1 = first.corners.corner[mode.edges[f].from];
+      const TGLVECTOR& P2 = first.corners.corner[mode.edges[f].to];
+      const TGLVECTOR& P3 = second.corners.corner[SECOND_BODY_EDGES[s].from];
+      const TGLVECTOR& P4 = second.corners.corner[SECOND_BODY_EDGES[s].to];
+      const float D = segment_intersection::Denominator(P1, P2, P3, P4);
+      if (D == 0.0f) continue;
+      if (segment_intersection::CrossesWithinBoth(
+              P1, P2, P3, D, segment_intersection::PositionAlongFirst(P1, P3, P4, D))) {
+        RecordCrossingOf(P1, P2, P3, P4, result);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// FirstHitOfOverlappingPairs over springs whose shapes were taken beforehand. A crossing lies on an
+// edge of each body, so inside both ring boxes: a spring, or an edge, whose box misses their
+// overlap cannot hit, which leaves, in a contact, the springs and edges near it.
 bool FirstHitOfOverlappingBoxes(const GELVA2D_BODY& BODY1, const GELVA2D_SPRINGSHAPE* boxes1,
                                 const Box& ring1, const GELVA2D_BODY& BODY2,
                                 const GELVA2D_SPRINGSHAPE* boxes2, const Box& ring2,
@@ -238,21 +285,22 @@ bool FirstHitOfOverlappingBoxes(const GELVA2D_BODY& BODY1, const GELVA2D_SPRINGS
   for (int m = 0; m < springs2; ++m)
     if (!Apart(BoxOf(boxes2[m]), overlap)) candidates[count++] = m;
   if (count == 0) return false;
-  // Corners of the second body's candidates, read as they are first needed.
-  SpringCorners second[GELVA2D_MAXPOINTS];
+  // The second body's candidates' edges, taken as they are first needed.
+  NearEdges second[GELVA2D_MAXPOINTS];
   bool read[GELVA2D_MAXPOINTS] = {};
   for (int k = 0; k < springs1; ++k) {
     const Box box = BoxOf(boxes1[k]);
     if (Apart(box, overlap)) continue;
-    const SpringCorners first = CornersOfShape(boxes1[k]);
+    const NearEdges first = EdgesOf(boxes1[k], mode.edges, mode.count, overlap);
+    if (first.near == 0) continue;
     for (int c = 0; c < count; ++c) {
       const int m = candidates[c];
       if (Apart(box, BoxOf(boxes2[m]))) continue;
       if (!read[c]) {
-        second[c] = CornersOfShape(boxes2[m]);
+        second[c] = EdgesOf(boxes2[m], SECOND_BODY_EDGES, 4, overlap);
         read[c] = true;
       }
-      if (PairHits(first, second[c], mode, result)) return true;
+      if (second[c].near != 0 && NearPairHits(first, second[c], mode, result)) return true;
     }
   }
   return false;

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "tests/demo/demo_process.h"
+#include "tests/demo/demo_view.h"
 #include "tests/demo/screen_capture.h"
 #include "tests/support/run_command.h"
 #include "tests/window/virtual_x_server.h"
@@ -25,21 +26,6 @@ constexpr Rgb kYellow{204, 204, 0};
 constexpr Rgb kOrange{204, 102, 0};
 constexpr Rgb kGreen{0, 102, 0};
 constexpr Rgb kGrey{128, 128, 128};
-
-// Where a world point lands on the screen: the 2D view spans 2 x zoom world units across the
-// GL viewport (WIDTH x HEIGHT pixels) with the origin in its middle, the viewport starting at
-// the window's bottom-left corner. The zoom is 18 unless the viewport is wider than 4:3.
-struct View {
-  int left, top, width, height;
-  double zoom = 18.0;
-  double PixelsPerUnit() const { return width / (2 * zoom); }
-  double ScreenX(double x) const { return left + (x + zoom) * PixelsPerUnit(); }
-  double ScreenY(double y) const {
-    const double half_height = zoom * height / width;
-    return top + height - (y + half_height) / (2 * half_height) * height;
-  }
-  double WorldX(double screen_x) const { return (screen_x - left) / PixelsPerUnit() - zoom; }
-};
 
 // Windows come and go while the tests search the tree (the question box closes, for one): an
 // error about a vanished window is expected and not fatal.

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "scene/scene_threads.h"
 
 #include "tests/support/case_name.h"
 
@@ -85,6 +89,30 @@ TEST(DemoOptions, HelpListsTheOptionsAndTheKeys) {
   for (const char* text : {"--scene FILE", "--windowed", "--fullscreen", "--realtime", "P or Space",
                            "N  ", "R  ", "T  ", "Escape"})
     EXPECT_NE(std::string(DEMO_USAGE).find(text), std::string::npos) << text;
+}
+
+// GELVA2D_THREADS sets the threads of large scenes, as for gelva2d-sim; a bad value ends the demo
+// before anything is asked or opened.
+TEST(DemoOptions, ThreadsFromTheEnvironment) {
+  const char* argv[] = {"gelva2d-demo", "--windowed"};
+  struct Case {
+    const char* value;
+    std::optional<int> exit_code;
+    int threads;
+  };
+  for (const Case& c : {Case{"3", std::nullopt, 3}, Case{"1", std::nullopt, 1},
+                        Case{"many", 2, -1}, Case{"1025", 2, -1}}) {
+    SetSceneThreads(7);
+    setenv("GELVA2D_THREADS", c.value, 1);
+    DemoOptions options;
+    EXPECT_EQ(TakeDemoOptions(2, argv, options), c.exit_code) << c.value;
+    if (c.threads >= 0) {
+      EXPECT_EQ(SceneThreadSetting(), c.threads) << c.value;
+    }
+  }
+  unsetenv("GELVA2D_THREADS");
+  SetSceneThreads(0);
+  EXPECT_NE(std::string(DEMO_USAGE).find("GELVA2D_THREADS"), std::string::npos);
 }
 
 }  // namespace

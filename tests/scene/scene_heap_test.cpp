@@ -46,8 +46,9 @@ TEST_P(SceneHeap, FramesOfTheThousandBodyPileAllocateNothing) {
   InstallSceneMouse();
   Scene scene;
   BuildScene(scene, description);
-  // The first frames size the working memory; bodies falling into contact need more of it.
-  for (int frame = 0; frame < 300; ++frame) StepScene(scene);
+  // The first frames size the working memory; bodies falling into contact need more of it. The
+  // top rows land after about 300 frames, and the pile has packed by 600.
+  for (int frame = 0; frame < 600; ++frame) StepScene(scene);
   const long before = MallocCount();
   for (int frame = 0; frame < 100; ++frame) {
     // A drag now and then, as a program would do between frames.

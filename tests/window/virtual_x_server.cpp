@@ -7,6 +7,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -21,9 +22,12 @@
 
 namespace {
 
-pid_t Spawn(const std::vector<std::string>& arguments, int stdout_fd) {
+// `display` is the child's DISPLAY, or null to keep the test's.
+pid_t Spawn(const std::vector<std::string>& arguments, int stdout_fd,
+            const char* display = nullptr) {
   const pid_t pid = fork();
   if (pid == 0) {
+    if (display != nullptr) setenv("DISPLAY", display, 1);
     // The server dies with the test, and keeps none of the test's output pipes open.
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     const int null_fd = open("/dev/null", O_WRONLY);
@@ -46,6 +50,21 @@ void Stop(pid_t pid) {
   waitpid(pid, &status, 0);
 }
 
+// Starts an X server whose arguments end with "-displayfd" and a placeholder for the descriptor,
+// and returns its display name once it accepts connections ("" when it did not start).
+std::string StartServer(std::vector<std::string> arguments, pid_t* pid, const char* display) {
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) return "";
+  arguments.back() = std::to_string(pipe_fds[1]);
+  *pid = Spawn(arguments, -1, display);
+  close(pipe_fds[1]);
+  std::string number;
+  char c;
+  while (read(pipe_fds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(pipe_fds[0]);
+  return number.empty() ? "" : ":" + number;
+}
+
 bool WindowManagerPresent(const std::string& display_name) {
   Display* display = XOpenDisplay(display_name.c_str());
   if (display == nullptr) return false;
@@ -64,22 +83,13 @@ bool WindowManagerPresent(const std::string& display_name) {
 }  // namespace
 
 VirtualXServer::VirtualXServer(const char* screen, std::string extra_arguments) {
-  int pipe_fds[2];
-  if (pipe(pipe_fds) != 0) ADD_FAILURE() << "pipe failed";
-  std::vector<std::string> arguments = {"Xvfb",      "-displayfd", std::to_string(pipe_fds[1]),
-                                        "-screen",   "0",          screen,
-                                        "-nolisten", "tcp"};
+  std::vector<std::string> arguments = {"Xvfb", "-screen", "0", screen, "-nolisten", "tcp"};
   std::istringstream extra(extra_arguments);
   for (std::string word; extra >> word;) arguments.push_back(word);
-  server_ = Spawn(arguments, -1);
-  close(pipe_fds[1]);
-  // Xvfb writes its display number once it accepts connections.
-  std::string number;
-  char c;
-  while (read(pipe_fds[0], &c, 1) == 1 && c != '\n') number += c;
-  close(pipe_fds[0]);
-  if (number.empty()) ADD_FAILURE() << "Xvfb did not start";
-  display_ = ":" + number;
+  arguments.push_back("-displayfd");
+  arguments.push_back("");
+  display_ = StartServer(arguments, &server_, nullptr);
+  if (display_.empty()) ADD_FAILURE() << "Xvfb did not start";
 }
 
 VirtualXServer::~VirtualXServer() {
@@ -136,13 +146,100 @@ void VirtualXServer::StartWindowManager() {
   ASSERT_TRUE(frames) << "openbox does not manage windows";
 }
 
+NestedXServer::NestedXServer(const std::vector<std::string>& monitors) : host_("3200x1080x24") {
+  // The host shows Xephyr's screens as windows; a connection held open keeps it from resetting
+  // between Xephyr's start and its first window.
+  Display* held = XOpenDisplay(host_.display().c_str());
+  std::vector<std::string> arguments = {"Xephyr", "+xinerama", "-nolisten", "tcp", "-noreset"};
+  for (const std::string& monitor : monitors) {
+    arguments.push_back("-screen");
+    arguments.push_back(monitor);
+  }
+  arguments.push_back("-displayfd");
+  arguments.push_back("");
+  display_ = StartServer(arguments, &server_, host_.display().c_str());
+  if (held != nullptr) XCloseDisplay(held);
+  if (display_.empty()) ADD_FAILURE() << "Xephyr did not start";
+}
+
+NestedXServer::~NestedXServer() {
+  Stop(server_);
+}
+
+namespace {
+
+struct MonitorConnection {
+  explicit MonitorConnection(const std::string& name) : display(XOpenDisplay(name.c_str())) {
+    if (display == nullptr) ADD_FAILURE() << "cannot connect to " << name;
+  }
+  ~MonitorConnection() {
+    if (display != nullptr) XCloseDisplay(display);
+  }
+  MonitorConnection(const MonitorConnection&) = delete;
+  MonitorConnection& operator=(const MonitorConnection&) = delete;
+  Display* display;
+};
+
+// The names of the monitors laid out by the tests, so that they can be taken away again.
+std::vector<std::string>& LaidOut() {
+  static std::vector<std::string> names;
+  return names;
+}
+
+void DeleteLaidOut(Display* display) {
+  for (const std::string& name : LaidOut())
+    XRRDeleteMonitor(display, DefaultRootWindow(display),
+                     XInternAtom(display, name.c_str(), False));
+  LaidOut().clear();
+}
+
+}  // namespace
+
+void LayOutMonitors(const std::string& display_name, std::span<const TestMonitor> monitors) {
+  MonitorConnection connection(display_name);
+  Display* display = connection.display;
+  if (display == nullptr) return;
+  const Window root = DefaultRootWindow(display);
+  DeleteLaidOut(display);
+  XRRScreenResources* resources = XRRGetScreenResources(display, root);
+  for (std::size_t i = 0; i < monitors.size(); ++i) {
+    const TestMonitor& wanted = monitors[i];
+    const bool takes_output = i == 0 && resources != nullptr && resources->noutput > 0;
+    XRRMonitorInfo* monitor = XRRAllocateMonitor(display, takes_output ? 1 : 0);
+    monitor->name = XInternAtom(display, wanted.name, False);
+    monitor->primary = wanted.primary ? True : False;
+    monitor->automatic = False;
+    monitor->x = wanted.x;
+    monitor->y = wanted.y;
+    monitor->width = wanted.width;
+    monitor->height = wanted.height;
+    // About 0.26 mm a pixel, as on a common desktop monitor.
+    monitor->mwidth = wanted.width * 26 / 100;
+    monitor->mheight = wanted.height * 26 / 100;
+    if (takes_output) monitor->outputs[0] = resources->outputs[0];
+    XRRSetMonitor(display, root, monitor);
+    XFree(monitor);
+    LaidOut().push_back(wanted.name);
+  }
+  if (resources != nullptr) XRRFreeScreenResources(resources);
+  XSync(display, False);
+}
+
+void ClearMonitors(const std::string& display_name) {
+  MonitorConnection connection(display_name);
+  if (connection.display == nullptr) return;
+  DeleteLaidOut(connection.display);
+  XSync(connection.display, False);
+}
+
 namespace {
 
 class VirtualXServerEnvironment : public testing::Environment {
  public:
-  explicit VirtualXServerEnvironment(const char* screen) : screen_(screen) {}
+  VirtualXServerEnvironment(const char* screen, const char* extra_arguments)
+      : screen_(screen), extra_arguments_(extra_arguments) {}
   void SetUp() override {
-    server_ = new VirtualXServer(screen_);
+    server_ = new VirtualXServer(screen_, extra_arguments_);
     setenv("DISPLAY", server_->display().c_str(), 1);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   }
@@ -150,11 +247,12 @@ class VirtualXServerEnvironment : public testing::Environment {
 
  private:
   const char* screen_;
+  const char* extra_arguments_;
   VirtualXServer* server_ = nullptr;
 };
 
 }  // namespace
 
-void UseVirtualXServerForAllTests(const char* screen) {
-  testing::AddGlobalTestEnvironment(new VirtualXServerEnvironment(screen));
+void UseVirtualXServerForAllTests(const char* screen, const char* extra_arguments) {
+  testing::AddGlobalTestEnvironment(new VirtualXServerEnvironment(screen, extra_arguments));
 }

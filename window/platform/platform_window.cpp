@@ -240,6 +240,14 @@ BOOL ClientToScreen(HWND window, TPOINT* point) {
   return 1;
 }
 
+BOOL ScreenToClient(HWND window, TPOINT* point) {
+  TPOINT corner{0, 0};
+  if (point == nullptr || !ClientToScreen(window, &corner)) return 0;
+  point->X -= corner.X;
+  point->Y -= corner.Y;
+  return 1;
+}
+
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint) {
   if (!IsLiveWindow(window) || paint == nullptr) return nullptr;
   window->paint_pending = false;

@@ -34,10 +34,10 @@ constexpr UINT SWP_NOMOVE = 0x0002;
 constexpr UINT SWP_NOZORDER = 0x0004;
 constexpr UINT SWP_NOACTIVATE = 0x0010;
 
-// Creates a window of a registered class (a child's `menu` is its control identifier); the procedure receives the create message before
-// this returns. A top-level window's size is its outer size, frame of the window manager
-// included. 0 when the class is unknown, a child has no live parent, or the size is not one a
-// window can have (each side 1 to 32767 pixels).
+// Creates a window of a registered class (a child's `menu` is its control identifier); the
+// procedure receives the create message before this returns. A top-level window's size is its outer
+// size, frame of the window manager included. 0 when the class is unknown, a child has no live
+// parent, or the size is not one a window can have (each side 1 to 32767 pixels).
 HWND CreateWindowExA(DWORD ex_style, const char* class_name, const char* title, DWORD style,
                      std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                      HWND parent, HMENU menu, HINSTANCE instance, void* param);
@@ -70,7 +70,8 @@ std::int32_t GetWindowTextA(HWND window, char* text, std::int32_t capacity);
 BOOL GetWindowRect(HWND window, RECT* rect);
 // The client area: (0, 0) to its width and height.
 BOOL GetClientRect(HWND window, RECT* rect);
-// Turns a point of the window's client area into screen coordinates.
+// Turns a point of the window's client area into screen coordinates, and back.
 BOOL ClientToScreen(HWND window, TPOINT* point);
+BOOL ScreenToClient(HWND window, TPOINT* point);
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);

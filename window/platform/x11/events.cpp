@@ -13,6 +13,11 @@
 
 namespace {
 
+// Where an event happened, in screen coordinates (the monitors as of this event).
+TPOINT ScreenPosition(int x_root, int y_root) {
+  return ScreenFromRoot(MonitorsInEventOrder(), x_root, y_root);
+}
+
 WPARAM MouseFlags(unsigned int state) {
   WPARAM flags = 0;
   if (state & Button1Mask) flags |= MK_LBUTTON;
@@ -62,12 +67,9 @@ void QueueKey(Display* display, HWND window, XKeyEvent& event, bool press) {
     message = system ? WM_SYSKEYDOWN : WM_KEYDOWN;
   else
     message = system ? WM_SYSKEYUP : WM_KEYUP;
-  QueueMessage(MSG{window,
-                   message,
-                   static_cast<WPARAM>(vk),
+  QueueMessage(MSG{window, message, static_cast<WPARAM>(vk),
                    static_cast<LPARAM>(static_cast<std::int32_t>(bits)),
-                   static_cast<DWORD>(event.time),
-                   {event.x_root, event.y_root},
+                   static_cast<DWORD>(event.time), ScreenPosition(event.x_root, event.y_root),
                    character});
 }
 
@@ -89,13 +91,10 @@ void QueueButton(HWND window, const XButtonEvent& event, bool press) {
       if (!press) return;
       // One wheel notch is 120 in the high word of WPARAM; the position is in screen pixels.
       const std::int32_t delta = event.button == Button4 ? 120 : -120;
-      QueueMessage(MSG{window,
-                       WM_MOUSEWHEEL,
+      const TPOINT at = ScreenPosition(event.x_root, event.y_root);
+      QueueMessage(MSG{window, WM_MOUSEWHEEL,
                        (flags & 0xFFFF) | (static_cast<WPARAM>(delta & 0xFFFF) << 16),
-                       MAKELPARAM(event.x_root, event.y_root),
-                       static_cast<DWORD>(event.time),
-                       {event.x_root, event.y_root},
-                       0});
+                       MAKELPARAM(at.X, at.Y), static_cast<DWORD>(event.time), at, 0});
       return;
     }
     default:
@@ -106,16 +105,12 @@ void QueueButton(HWND window, const XButtonEvent& event, bool press) {
     flags |= ButtonFlag(event.button);
   else
     flags &= ~ButtonFlag(event.button);
-  QueueMessage(MSG{window,
-                   message,
-                   flags,
-                   MAKELPARAM(event.x, event.y),
-                   static_cast<DWORD>(event.time),
-                   {event.x_root, event.y_root},
-                   0});
+  QueueMessage(MSG{window, message, flags, MAKELPARAM(event.x, event.y),
+                   static_cast<DWORD>(event.time), ScreenPosition(event.x_root, event.y_root), 0});
 }
 
 void HandleEvent(Display* display, XEvent& event) {
+  if (TakeMonitorChange(event)) return;
   HWND window = FindWindowByXid(event.xany.window);
   if (window == nullptr) return;
   switch (event.type) {
@@ -128,13 +123,10 @@ void HandleEvent(Display* display, XEvent& event) {
       QueueButton(window, event.xbutton, event.type == ButtonPress);
       break;
     case MotionNotify:
-      QueueMessage(MSG{window,
-                       WM_MOUSEMOVE,
-                       MouseFlags(event.xmotion.state),
+      QueueMessage(MSG{window, WM_MOUSEMOVE, MouseFlags(event.xmotion.state),
                        MAKELPARAM(event.xmotion.x, event.xmotion.y),
                        static_cast<DWORD>(event.xmotion.time),
-                       {event.xmotion.x_root, event.xmotion.y_root},
-                       0});
+                       ScreenPosition(event.xmotion.x_root, event.xmotion.y_root), 0});
       break;
     case Expose:
       if (event.xexpose.count == 0) window->paint_pending = true;

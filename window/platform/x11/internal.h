@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "window/platform/platform_state.h"
+#include "window/platform/x11/monitor_layout.h"
 
 // Shared between the platform's .cpp files only: not exported from the shared library.
 #pragma GCC visibility push(hidden)
@@ -33,6 +34,15 @@ struct PlatformAtoms {
   Atom net_wm_window_type_dialog;
 };
 
+// The desktop's monitors as last read, and how their changes are heard of (x11/monitors.cpp).
+struct MonitorWatch {
+  MonitorLayout layout;
+  bool read = false;      // false until read, and again after the server reported a change
+  bool watching = false;  // the root window's changes are selected
+  int randr_event_base = -1;
+  bool randr_monitors = false;  // the server lists monitors (RandR 1.5 or later)
+};
+
 // Everything the X side keeps: the connection and what is read from it once, and the little
 // state that belongs to windows (reset with the platform's state).
 struct X11State {
@@ -48,6 +58,8 @@ struct X11State {
   // The error a trapped call caused (Success for none); see XErrorTrap.
   int trapped_error;
   bool trapping;
+  // Belongs to the connection: kept by the reset.
+  MonitorWatch monitors;
 };
 X11State& X11();
 
@@ -60,6 +72,20 @@ inline Window XidOf(HWND window) {
 }
 // The live window with this X id, or null.
 HWND FindWindowByXid(Window xid);
+
+// The desktop's monitors, and with them the platform's screen coordinates: the primary
+// monitor's top-left corner is (0, 0). Every screen position the platform takes or hands out is
+// translated from or to root-window coordinates through these, and only these.
+// The layout for a call made now: a change the server has reported already counts.
+const MonitorLayout& Monitors();
+// The layout as of the events the pump has handled so far, for translating the next one.
+const MonitorLayout& MonitorsInEventOrder();
+// For the event pump: TRUE for an event that reports a change of the monitors, which is then
+// read again on its next use.
+bool TakeMonitorChange(XEvent& event);
+// A root-window position in screen coordinates, and back (with the layout of Monitors()).
+TPOINT ScreenPoint(std::int32_t root_x, std::int32_t root_y);
+TPOINT RootPoint(std::int32_t screen_x, std::int32_t screen_y);
 
 // Catches the X errors of the calls made while it exists. X reports errors late, so Failed()
 // first waits for the server's answer to every request so far. Outside a trap an X error (a

@@ -133,22 +133,23 @@ Bool EventOfBox(Display*, XEvent* event, XPointer box_window) {
   return own || IsPing(*event) ? True : False;
 }
 
-// The outer place of a box of `width` x `height`: centred over the owner's outer rectangle, or
-// on the screen without one, and kept on the screen. The window manager's frame is reckoned as
+// The outer place of a box of `width` x `height`, in screen coordinates: centred over the
+// owner's outer rectangle and kept on the monitor that holds the owner's centre, or without an
+// owner centred on the primary monitor (the screen). The window manager's frame is reckoned as
 // the last one it put around a window.
-TPOINT PlaceBox(Display* display, HWND owner, std::int32_t width, std::int32_t height) {
+TPOINT PlaceBox(HWND owner, std::int32_t width, std::int32_t height) {
   const FrameExtents frame = Platform().frame_extents;
   const std::int32_t outer_width = width + frame.left + frame.right;
   const std::int32_t outer_height = height + frame.top + frame.bottom;
-  const int screen = DefaultScreen(display);
-  const std::int32_t screen_width = DisplayWidth(display, screen);
-  const std::int32_t screen_height = DisplayHeight(display, screen);
-  RECT over{0, 0, screen_width, screen_height};
+  const MonitorLayout& monitors = Monitors();
+  RECT over = monitors.monitors.front();
   if (owner != nullptr) GetNativeWindowRect(owner, &over);
+  const RECT keep = MonitorAt(monitors, TPOINT{over.left + (over.right - over.left) / 2,
+                                               over.top + (over.bottom - over.top) / 2});
   const std::int32_t x = over.left + (over.right - over.left - outer_width) / 2;
   const std::int32_t y = over.top + (over.bottom - over.top - outer_height) / 2;
-  return TPOINT{std::max(0, std::min(x, screen_width - outer_width)),
-                std::max(0, std::min(y, screen_height - outer_height))};
+  return TPOINT{std::max(keep.left, std::min(x, keep.right - outer_width)),
+                std::max(keep.top, std::min(y, keep.bottom - outer_height))};
 }
 
 // Runs the box until it is answered; the answer.
@@ -228,8 +229,9 @@ std::int32_t MessageBoxA(HWND owner, const char* text, const char* caption, UINT
   box.pressed = -1;
   Layout(box);
 
-  const TPOINT place = PlaceBox(display, owner, box.width, box.height);
-  const std::int32_t x = place.X, y = place.Y;
+  const TPOINT place = PlaceBox(owner, box.width, box.height);
+  const TPOINT root = RootPoint(place.X, place.Y);
+  const std::int32_t x = root.X, y = root.Y;
   XSetWindowAttributes attributes{};
   attributes.background_pixel = SolidPixel(display, kFace);
   attributes.event_mask =

@@ -50,14 +50,15 @@ BOOL GetCursorPos(TPOINT* point) {
   unsigned int mask = 0;
   XQueryPointer(display, DefaultRootWindow(display), &root, &child, &root_x, &root_y, &x, &y,
                 &mask);
-  *point = TPOINT{root_x, root_y};
+  *point = ScreenPoint(root_x, root_y);
   return 1;
 }
 
 BOOL SetCursorPos(std::int32_t x, std::int32_t y) {
   Display* display = PlatformDisplay();
   if (display == nullptr) return 0;
-  XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, x, y);
+  const TPOINT root = RootPoint(x, y);
+  XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, root.X, root.Y);
   XFlush(display);
   return 1;
 }

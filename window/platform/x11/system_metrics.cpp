@@ -9,10 +9,11 @@ std::int32_t GetSystemMetrics(std::int32_t index) {
   // the frame, and whatever the top adds beyond it is the caption.
   const FrameExtents frame = Platform().frame_extents;
   switch (index) {
+    // The screen is the primary monitor, not the root window that holds every monitor.
     case SM_CXSCREEN:
-      return DisplayWidth(display, DefaultScreen(display));
+      return PrimaryWidth(Monitors());
     case SM_CYSCREEN:
-      return DisplayHeight(display, DefaultScreen(display));
+      return PrimaryHeight(Monitors());
     case SM_CXFRAME:
       return frame.left;
     case SM_CYFRAME:

@@ -269,10 +269,12 @@ bool CreateNativeWindow(HWND window, const WNDCLASSEXA& window_class, std::int32
                         std::int32_t y, std::int32_t width, std::int32_t height) {
   Display* display = PlatformDisplay();
   if (display == nullptr) return false;
-  const Window xid = CreateXWindow(display, window, window_class, x, y);
+  // A top-level window's place is given in screen coordinates, a child's in its parent's.
+  const TPOINT at = window->top_level ? RootPoint(x, y) : TPOINT{x, y};
+  const Window xid = CreateXWindow(display, window, window_class, at.X, at.Y);
   if (xid == None) return false;
   window->native = xid;
-  if (window->top_level) DressTopLevel(display, window, window_class, x, y, width, height);
+  if (window->top_level) DressTopLevel(display, window, window_class, at.X, at.Y, width, height);
   return true;
 }
 
@@ -308,7 +310,12 @@ void MinimizeNativeWindow(HWND window) {
 
 void MoveNativeWindow(HWND window, std::int32_t x, std::int32_t y, bool move, bool size) {
   Display* display = PlatformDisplay();
-  if (window->top_level) SetWindowSizeHints(display, window, x, y);
+  if (window->top_level) {
+    const TPOINT root = RootPoint(x, y);
+    x = root.X;
+    y = root.Y;
+    SetWindowSizeHints(display, window, x, y);
+  }
   const auto width = static_cast<unsigned>(window->client_width);
   const auto height = static_cast<unsigned>(window->client_height);
   if (size && move)
@@ -355,9 +362,10 @@ bool GetNativeWindowRect(HWND window, RECT* rect) {
   XTranslateCoordinates(display, XidOf(window), DefaultRootWindow(display), 0, 0, &root_x, &root_y,
                         &unused);
   const FrameExtents frame = window->top_level ? window->frame : FrameExtents{};
-  rect->left = root_x - frame.left;
-  rect->top = root_y - frame.top;
-  rect->right = root_x + attributes.width + frame.right;
-  rect->bottom = root_y + attributes.height + frame.bottom;
+  const TPOINT at = ScreenPoint(root_x, root_y);
+  rect->left = at.X - frame.left;
+  rect->top = at.Y - frame.top;
+  rect->right = at.X + attributes.width + frame.right;
+  rect->bottom = at.Y + attributes.height + frame.bottom;
   return true;
 }
