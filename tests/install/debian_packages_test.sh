@@ -24,6 +24,7 @@
 # Arguments: source dir, scratch dir, the project's version, C++ compiler, CMake generator.
 set -euo pipefail
 source=$1 work=$2 version=$3 cxx=$4 generator=$5
+# shellcheck source=tests/install/installed_tree_checks.sh
 source "$(dirname "$0")/installed_tree_checks.sh"
 
 for tool in dpkg-buildpackage dh dh_python3 lintian help2man dpkg-scanpackages apt-get man \
@@ -95,8 +96,8 @@ contents=$work/contents
 for deb in "${debs[@]}"; do
   dpkg-deb -x "$packages/$deb" "$contents"
 done
-headers=$contents/usr/include/gelva2d
-[[ -d $headers ]] || fail "no headers in libgelva2d-dev"
+include_dir=$contents/usr/include/gelva2d
+[[ -d $include_dir ]] || fail "no headers in libgelva2d-dev"
 mapfile -t shared < <(find "$contents/usr/lib" -name 'libgelva2d_*.so.*' -type f)
 [[ ${#shared[@]} -eq ${#libraries[@]} ]] ||
   fail "${#shared[@]} shared libraries in the packages, not ${#libraries[@]}"
@@ -105,7 +106,7 @@ for library in "${shared[@]}"; do
   # which every library may carry): the library's own functions and variables.
   while read -r symbol; do
     name=$(c++filt -- "$symbol" | sed -E 's/\[abi:[^]]*\]//g; s/\(.*//; s/.*:://; s/.* //')
-    grep -rqw -- "$name" "$headers" ||
+    grep -rqw -- "$name" "$include_dir" ||
       fail "$(basename "$library") exports $(c++filt -- "$symbol"), which no installed header declares"
   done < <(nm -D --defined-only "$library" | awk '$2 ~ /^[BDGRST]$/ { print $3 }' |
     grep -vxE '_edata|_end|__bss_start|_init|_fini')
@@ -166,8 +167,9 @@ export LD_LIBRARY_PATH=$usr/lib/$multiarch${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
 
 echo "== the installed programs"
 programs=(gelva2d-demo gelva2d-sim gelva2d-buttons gelva2d-bmpregion)
-[[ $(cd "$usr/bin" && ls | xargs) == "$(printf '%s\n' "${programs[@]}" | sort | xargs)" ]] ||
-  fail "$usr/bin holds $(ls "$usr/bin" | xargs), not ${programs[*]}"
+listed=$(cd "$usr/bin" && printf '%s\n' * | xargs)
+[[ $listed == "$(printf '%s\n' "${programs[@]}" | sort | xargs)" ]] ||
+  fail "$usr/bin holds $listed, not ${programs[*]}"
 for program in "${programs[@]}" ../libexec/gelva2d/gelva2d-sim-pictures; do
   # Every library of ours that a program needs is found in the root, and nothing is missing.
   ldd "$usr/bin/$program" >"$work/ldd.txt"
@@ -190,12 +192,13 @@ logged "$work/sim-png.log" \
 head -n 1 "$work/region.txt" | grep -qE '^rectangles [1-9]' ||
   fail "gelva2d-bmpregion found no shape in the installed round button"
 # The window programs keep running on a virtual X server until stopped.
-for command in "gelva2d-demo --windowed --scene $usr/share/gelva2d/scenes/pile.toml" \
+for case in "gelva2d-demo --windowed --scene $usr/share/gelva2d/scenes/pile.toml" \
   "gelva2d-buttons --cursor $usr/share/gelva2d/cursors/spinner.ani"; do
+  read -r -a command <<<"$case"
   status=0
-  xvfb-run -a -s '-screen 0 1024x768x24' timeout 4 "$usr/bin/"$command >"$work/window.log" 2>&1 ||
-    status=$?
-  [[ $status -eq 124 ]] || { cat "$work/window.log" >&2; fail "$command ended with $status"; }
+  xvfb-run -a -s '-screen 0 1024x768x24' timeout 4 "$usr/bin/${command[0]}" "${command[@]:1}" \
+    >"$work/window.log" 2>&1 || status=$?
+  [[ $status -eq 124 ]] || { cat "$work/window.log" >&2; fail "$case ended with $status"; }
 done
 
 echo "== man shows the manual pages"

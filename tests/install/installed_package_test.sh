@@ -10,6 +10,7 @@
 # to the prefix and the python3 it is built for.
 set -euo pipefail
 build=$1 examples=$2 work=$3 cxx=$4 generator=$5 prefix=$6 libdir=$7 python_dir=${8:-} python=${9:-}
+# shellcheck source=tests/install/installed_tree_checks.sh
 source "$(dirname "$0")/installed_tree_checks.sh"
 
 rm -rf "$work"

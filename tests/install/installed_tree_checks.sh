@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Checks of an installed Gelva 2D used as another project would use it, shared by the test of a
 # staged `cmake --install` (installed_package_test.sh) and the test of the Debian packages
 # installed into a throwaway root (debian_packages_test.sh). Sourced, not run; each function
