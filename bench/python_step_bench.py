@@ -4,8 +4,8 @@ cost at most 1.05 times what bench-scene-step measures, the binding adding nothi
 
     bench/python_step_bench.py [--build DIR] [--scene FILE] [--frames N] [--rounds R]
 
-Without --scene it writes a scene of 1,000 bodies to a temporary file: a 40 x 25 grid of
-16-point balls dropped into a wide box. Each round times the frames once in C++ (a run of
+Without --scene it steps the shipped pile of 1,006 balls of 32 points (scenes/pile-1000.toml)
+from its start. Each round times the frames once in C++ (a run of
 bench-scene-step) and once from Python, each on a scene built anew; the fastest round of each
 is compared, which leaves out most of what other programs on the machine cost. Exits with 1
 when the ratio is above the limit. Run it with the python3 the module is built for.
@@ -17,27 +17,12 @@ import os
 import pathlib
 import subprocess
 import sys
-import tempfile
 import time
 
 LIMIT = 1.05
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 
-THOUSAND_BODIES = """# 1,000 balls in a 40 x 25 grid, dropped into a box 120 units wide.
-[world]
-min = [-60.0, -12.0]
-max = [60.0, 80.0]
-gravity = -9.81
-
-[[grid]]
-origin = [-55.0, -10.0]
-count = [40, 25]
-spacing = [2.8, 2.8]
-radius = 0.5
-mass = 1.0
-pressure = 40.0
-points = 16
-"""
+PILE = ROOT / "scenes" / "pile-1000.toml"
 
 
 def cpp_milliseconds(build, scene_file, frames):
@@ -62,25 +47,26 @@ def python_milliseconds(gelva2d, scene_file, frames):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", type=pathlib.Path, default=ROOT / "build")
-    parser.add_argument("--scene", type=pathlib.Path, help="default: 1,000 bodies in a grid")
+    parser.add_argument("--scene", type=pathlib.Path, default=PILE,
+                        help="default: the shipped 1,000-body pile")
     parser.add_argument("--frames", type=int, default=20)
     parser.add_argument("--rounds", type=int, default=5)
     options = parser.parse_args()
     sys.path.insert(0, str(options.build.resolve() / "python"))
     import gelva2d
 
-    with tempfile.TemporaryDirectory() as scratch:
-        scene_file = options.scene
-        if scene_file is None:
-            scene_file = pathlib.Path(scratch) / "thousand-bodies.toml"
-            scene_file.write_text(THOUSAND_BODIES)
-        bodies = len(gelva2d.load_scene(scene_file).bodies)
-        print(f"{scene_file.name}: {bodies} bodies, {options.frames} frames, "
-              f"{options.rounds} rounds, on {os.cpu_count()} cores")
-        cpp, python = [], []
-        for _ in range(options.rounds):
-            cpp.append(cpp_milliseconds(options.build, scene_file, options.frames))
-            python.append(python_milliseconds(gelva2d, scene_file, options.frames))
+    scene_file = options.scene
+    # One frame beforehand, untimed, as bench-scene-step takes one: the worker threads are started
+    # and the memory touched before any timing, in both.
+    warm = gelva2d.load_scene(scene_file)
+    warm.step(1)
+    bodies = len(warm.bodies)
+    print(f"{scene_file.name}: {bodies} bodies, {options.frames} frames, "
+          f"{options.rounds} rounds, on {os.cpu_count()} cores")
+    cpp, python = [], []
+    for _ in range(options.rounds):
+        cpp.append(cpp_milliseconds(options.build, scene_file, options.frames))
+        python.append(python_milliseconds(gelva2d, scene_file, options.frames))
     ratio = min(python) / min(cpp)
     for name, times in (("C++ (bench-scene-step)", cpp), ("Python (Scene.step)", python)):
         print(f"{name:24} fastest {min(times):9.1f} ms, {min(times) / options.frames:8.2f} ms a "

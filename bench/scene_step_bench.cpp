@@ -25,6 +25,11 @@ namespace {
 
 void StepFrames(benchmark::State& state, const SceneDescription& description, long long frames) {
   Scene scene;
+  // One frame beforehand, untimed, as the Python side gets: the worker threads are started and
+  // the scene's memory touched before any timing, in both.
+  InstallSceneMouse();
+  BuildScene(scene, description);
+  StepScene(scene);
   for (auto _ : state) {
     InstallSceneMouse();
     SetSceneMouse(false, 0.0f, 0.0f);
