@@ -3,7 +3,7 @@ BUILD      := build
 ASAN_BUILD := build-asan
 # The threaded scene tests under ThreadSanitizer: only what they need is built.
 TSAN_BUILD := build-tsan
-# The Debian package is built apart: shared libraries, installed under /usr.
+# The Debian packages (debian/) are built apart, in build-package/.
 PACKAGE_BUILD := build-package
 PREFIX     ?= /usr/local
 CMAKE_ARGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -24,7 +24,8 @@ $(BUILD)/build.ninja: CMakeLists.txt | deps
 	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
 
 $(ASAN_BUILD)/build.ninja: CMakeLists.txt | deps
-	cmake -S . -B $(ASAN_BUILD) $(CMAKE_ARGS) -DGELVA2D_SANITIZE=ON -DGELVA2D_BENCHMARKS=OFF
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_ARGS) -DGELVA2D_SANITIZE=ON -DGELVA2D_BENCHMARKS=OFF \
+	  -DGELVA2D_MANUAL_PAGES=OFF
 
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD)
@@ -76,12 +77,9 @@ sim: build
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# A .deb in build-package/ whose Depends come from dpkg-shlibdeps.
+# The Debian packages, built by dpkg-buildpackage -b -us -uc into build-package/ (debian/).
 package: deps
-	cmake -S . -B $(PACKAGE_BUILD) $(CMAKE_ARGS) -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
-	  -DCMAKE_INSTALL_PREFIX=/usr -DGELVA2D_TESTS=OFF -DGELVA2D_BENCHMARKS=OFF
-	cmake --build $(PACKAGE_BUILD)
-	cd $(PACKAGE_BUILD) && cpack -G DEB
+	bash scripts/build-debian-packages.sh $(PACKAGE_BUILD)
 	@ls $(PACKAGE_BUILD)/*.deb
 
 format:

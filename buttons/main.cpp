@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <string>
 
+#include "buttons/buttons_options.h"
+#include "gelva2d_version.h"
 #include "imagebutton/button_names.h"
 #include "window/frame_loop.h"
 #include "window/framework_reset.h"
@@ -75,28 +77,6 @@ void ShowMenuPlace() {
   SendMessageA(HSTATUS, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-struct Options {
-  const char* cursor_file = nullptr;
-  const char* icon_file = nullptr;
-};
-
-// False, with the usage on standard error, for anything but the two options with their files.
-bool ParseOptions(int argc, char** argv, Options& options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string option = argv[i];
-    const char** target = option == "--cursor" ? &options.cursor_file
-                          : option == "--icon" ? &options.icon_file
-                                               : nullptr;
-    if (target == nullptr || i + 1 == argc) {
-      std::fprintf(stderr, "usage: gelva2d-buttons [--cursor FILE] [--icon FILE]\n"
-                           "  FILE: a .cur, .ico or .ani file\n");
-      return false;
-    }
-    *target = argv[++i];
-  }
-  return true;
-}
-
 void Draw() {
   glClearColor(0.82f, 0.84f, 0.88f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -105,8 +85,25 @@ void Draw() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options options;
-  if (!ParseOptions(argc, argv, options)) return 2;
+  // The options are answered before anything opens a display.
+  ButtonsOptions options;
+  if (const std::string error = ParseButtonsOptions(argc, argv, options); !error.empty()) {
+    std::fprintf(stderr,
+                 "gelva2d-buttons: %s\n"
+                 "usage: gelva2d-buttons [--cursor FILE] [--icon FILE]\n"
+                 "  FILE: a .cur, .ico or .ani file\n"
+                 "Try 'gelva2d-buttons --help'.\n",
+                 error.c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(BUTTONS_USAGE, stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("gelva2d-buttons %s\n", GELVA2D_VERSION);
+    return 0;
+  }
   ResetFrameworkState();
   const std::filesystem::path pictures = PictureDirectory();
   if (pictures.empty()) {

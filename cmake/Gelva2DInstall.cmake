@@ -75,6 +75,16 @@ function(gelva2d_install_library target)
       VERSION ${PROJECT_VERSION}
       SOVERSION ${PROJECT_VERSION_MAJOR}
       VISIBILITY_INLINES_HIDDEN ON)
+    if(BUILD_SHARED_LIBS)
+      # A library that stays static in a shared build (code that the program completes at its
+      # own link) may still go into a user's shared library.
+      set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    endif()
+    if(type STREQUAL "SHARED_LIBRARY" AND NOT GELVA2D_SANITIZE)
+      # A shared library links everything it uses: a symbol that none of its libraries defines
+      # stops the link. (The sanitizers' run-time comes with the program instead.)
+      target_link_options(${target} PRIVATE "LINKER:-z,defs")
+    endif()
   endif()
   install(TARGETS ${target} EXPORT Gelva2DTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -83,29 +93,46 @@ function(gelva2d_install_library target)
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
                          ${CMAKE_INSTALL_INCLUDEDIR}/${GELVA2D_INCLUDE_SUBDIR})
   set_property(GLOBAL APPEND PROPERTY GELVA2D_INSTALLED_LIBRARIES ${target})
+endfunction()
 
-  # The public headers of each folder that holds the library's sources, installed once. A
-  # library made of object libraries ($<TARGET_OBJECTS:part>) holds the sources of those.
-  get_target_property(sources ${target} SOURCES)
-  if(NOT sources)
-    set(sources "")
-  endif()
+# A library that users link by its own name but whose code lives in the installed library HOST:
+# Gelva2D::<NAME> and gelva2d-<NAME>.pc stand for HOST. Small parts of one layer share one
+# library file this way (see "Installing" in docs/conventions.md); the folder adds its sources
+# to HOST with target_sources.
+#   gelva2d_install_library_within(<target> <host> [NAME <name>] DESCRIPTION <text>)
+function(gelva2d_install_library_within target host)
+  add_library(${target} INTERFACE)
+  target_link_libraries(${target} INTERFACE ${host})
+  gelva2d_install_library(${target} ${ARGN})
+endfunction()
+
+# The public headers of each folder that holds the sources of an installed library, installed
+# once. A library made of object libraries ($<TARGET_OBJECTS:part>) holds the sources of those.
+# Called at the end, when every folder has added its sources.
+function(_gelva2d_install_headers)
+  get_property(libraries GLOBAL PROPERTY GELVA2D_INSTALLED_LIBRARIES)
   set(paths "")
-  foreach(source IN LISTS sources)
-    set(owner ${target})
-    if(source MATCHES "^\\$<TARGET_OBJECTS:([^>]+)>$")
-      set(owner ${CMAKE_MATCH_1})
-      get_target_property(part_sources ${owner} SOURCES)
-    else()
-      set(part_sources ${source})
+  foreach(target IN LISTS libraries)
+    get_target_property(sources ${target} SOURCES)
+    if(NOT sources)
+      set(sources "")
     endif()
-    get_target_property(source_dir ${owner} SOURCE_DIR)
-    foreach(part_source IN LISTS part_sources)
-      get_filename_component(path "${part_source}" ABSOLUTE BASE_DIR "${source_dir}")
-      list(APPEND paths ${path})
+    foreach(source IN LISTS sources)
+      set(owner ${target})
+      if(source MATCHES "^\\$<TARGET_OBJECTS:([^>]+)>$")
+        set(owner ${CMAKE_MATCH_1})
+        get_target_property(part_sources ${owner} SOURCES)
+      else()
+        set(part_sources ${source})
+      endif()
+      get_target_property(source_dir ${owner} SOURCE_DIR)
+      foreach(part_source IN LISTS part_sources)
+        get_filename_component(path "${part_source}" ABSOLUTE BASE_DIR "${source_dir}")
+        list(APPEND paths ${path})
+      endforeach()
     endforeach()
   endforeach()
-  get_property(done_dirs GLOBAL PROPERTY GELVA2D_HEADER_DIRS)
+  set(done_dirs "")
   foreach(path IN LISTS paths)
     get_filename_component(dir "${path}" DIRECTORY)
     if(dir IN_LIST done_dirs)
@@ -125,12 +152,38 @@ function(gelva2d_install_library target)
     install(FILES ${headers}
       DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${GELVA2D_INCLUDE_SUBDIR}/${relative_dir})
   endforeach()
-  set_property(GLOBAL PROPERTY GELVA2D_HEADER_DIRS "${done_dirs}")
 endfunction()
 
-# Installs a program into bin/.
+# Manual pages of the programs, made by help2man from each program's own --help and --version.
+option(GELVA2D_MANUAL_PAGES "Make and install the programs' manual pages (needs help2man)" ON)
+if(GELVA2D_MANUAL_PAGES)
+  find_program(GELVA2D_HELP2MAN help2man REQUIRED)
+endif()
+
+# Installs a program into bin/ with its manual page, written at build time by help2man from what
+# the program answers to --help and --version, so that the page cannot disagree with the
+# program. SUMMARY is the page's one-line description (its NAME section). The program must
+# answer both options without a display.
+#   gelva2d_install_program(<target> SUMMARY <text>)
 function(gelva2d_install_program target)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "SUMMARY" "")
+  if(NOT ARG_SUMMARY)
+    message(FATAL_ERROR "gelva2d_install_program(${target}): a SUMMARY for its manual page")
+  endif()
   install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  if(NOT GELVA2D_MANUAL_PAGES)
+    return()
+  endif()
+  set(page ${CMAKE_BINARY_DIR}/man/${target}.1)
+  add_custom_command(OUTPUT ${page}
+    COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+            ${GELVA2D_HELP2MAN} --no-info --section=1 --name=${ARG_SUMMARY}
+            --output=${page} $<TARGET_FILE:${target}>
+    DEPENDS ${target}
+    COMMENT "Writing the manual page of ${target}"
+    VERBATIM)
+  add_custom_target(${target}-manual ALL DEPENDS ${page})
+  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endfunction()
 
 # The installed name of a dependency of an installed library: "PKG_CONFIG;<module>" and
@@ -171,6 +224,9 @@ function(_gelva2d_write_pkg_config target out_find)
     if(NOT ${list_name})
       set(${list_name} "")
     endif()
+    # Links added from another folder (target_link_libraries on a library of a folder above)
+    # come between markers of that folder, "::@(<id>)" and "::@".
+    list(FILTER ${list_name} EXCLUDE REGEX "^::@")
   endforeach()
 
   # Public links are those in the interface, except the link-only ones a static library
@@ -195,7 +251,7 @@ function(_gelva2d_write_pkg_config target out_find)
       list(APPEND finds "${find}")
     endif()
     # A static library needs its private dependencies at every link too.
-    if(link IN_LIST public OR NOT BUILD_SHARED_LIBS)
+    if(link IN_LIST public OR type STREQUAL "STATIC_LIBRARY")
       list(APPEND requires ${module})
     else()
       list(APPEND requires_private ${module})
@@ -235,6 +291,7 @@ endfunction()
 
 # The package files, the pkg-config files, the licence and the README. Call once, last.
 function(gelva2d_install_package)
+  _gelva2d_install_headers()
   get_property(libraries GLOBAL PROPERTY GELVA2D_INSTALLED_LIBRARIES)
   set(finds "")
   foreach(library IN LISTS libraries)

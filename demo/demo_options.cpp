@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "demo/demo.h"
+#include "gelva2d_version.h"
 #include "scene/scene_file.h"
 #include "scene/scene_threads.h"
 
@@ -23,6 +24,7 @@ const char* const DEMO_USAGE =
     "                 (with neither, the demo asks \"Settare lo schermo intero?\")\n"
     "  --realtime     start with real-time pacing on (see T below)\n"
     "  --help         show this text\n"
+    "  --version      show the program's name and version\n"
     "\n"
     "Keys:\n"
     "  left button    held and dragged: pulls the scene's dragged body towards the pointer\n"
@@ -48,6 +50,10 @@ std::string ParseDemoOptions(int argc, const char* const* argv, DemoOptions& opt
     const char* arg = argv[i];
     if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
       options.help = true;
+      return "";
+    }
+    if (std::strcmp(arg, "--version") == 0) {
+      options.version = true;
       return "";
     }
     if (std::strcmp(arg, "--windowed") == 0 || std::strcmp(arg, "--fullscreen") == 0) {
@@ -79,6 +85,10 @@ std::optional<int> TakeDemoOptions(int argc, const char* const* argv, DemoOption
   }
   if (options.help) {
     std::fputs(DEMO_USAGE, stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("gelva2d-demo %s\n", GELVA2D_VERSION);
     return 0;
   }
   int threads = 0;

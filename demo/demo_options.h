@@ -11,6 +11,7 @@ struct DemoOptions {
   ScreenChoice screen = ScreenChoice::Ask;
   bool realtime = false;
   bool help = false;
+  bool version = false;
 };
 
 extern const char* const DEMO_USAGE;
@@ -21,5 +22,6 @@ std::string ParseDemoOptions(int argc, const char* const* argv, DemoOptions& opt
 // What the demo does first: parses the options and reads the scene file into the demo's scene
 // (SCENEDESCRIPTION, SCENEFILE), before any window or question. Answers the exit code when the
 // program ends here (2 after a bad argument or a bad scene file, with the message on standard
-// error; 0 after printing the usage for --help), or nothing when the demo goes on.
+// error; 0 after printing the usage for --help or the name and version for --version), or
+// nothing when the demo goes on.
 std::optional<int> TakeDemoOptions(int argc, const char* const* argv, DemoOptions& options);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gelva2d_version.h"
 #include "imagebutton/bitmap_region.h"
 #include "imagebutton/bmpregion_options.h"
 #include "imagebutton/region_rows.h"
@@ -60,6 +61,10 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::fputs(BMPREGION_USAGE, stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("gelva2d-bmpregion %s\n", GELVA2D_VERSION);
     return 0;
   }
   HRGN region = BITMAPTOREGION(options.file.c_str(), options.key, options.tolerance);

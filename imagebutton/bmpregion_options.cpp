@@ -15,6 +15,7 @@ const char* const BMPREGION_USAGE =
     "  --png OUT       also write the shape as a black-and-white PNG the size of the picture:\n"
     "                  black inside the region, white outside\n"
     "  --help          show this text\n"
+    "  --version       show the program's name and version\n"
     "\n"
     "Output: a line 'rectangles N bounds L T R B', then one line 'L T R B' for each of the N\n"
     "one-pixel-high runs of the region, top row first and left to right within a row: the\n"
@@ -68,6 +69,10 @@ std::string ParseBmpRegionOptions(int argc, const char* const* argv, BmpRegionOp
     const char* arg = argv[i];
     if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
       options.help = true;
+      return "";
+    }
+    if (std::strcmp(arg, "--version") == 0) {
+      options.version = true;
       return "";
     }
     const bool is_key = std::strcmp(arg, "--key") == 0;

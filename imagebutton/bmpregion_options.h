@@ -11,6 +11,7 @@ struct BmpRegionOptions {
   BYTE tolerance = 1;
   std::string png;  // empty: no PNG
   bool help = false;
+  bool version = false;
 };
 
 // Parses argv[1..argc-1]. Returns an empty string on success, otherwise a message for the user.

@@ -6,8 +6,9 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   g++ make cmake ninja-build pkg-config
-  # the Debian package (make package): ELF detection and dpkg-shlibdeps
-  file dpkg-dev
+  # the Debian packages (make package and their test): debhelper and dh-python, the programs'
+  # manual pages (help2man), Debian's package checker, and man to read the pages
+  file dpkg-dev debhelper dh-python help2man lintian man-db
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # OpenGL 1.1 + GLU (libglvnd + Mesa software renderer), X11 and its extensions

@@ -18,8 +18,16 @@ void ExecPictureHelper(char** argv) {
     return;
   }
   const std::string exe(self, static_cast<std::size_t>(length));
-  const std::string helper = exe.substr(0, exe.rfind('/') + 1) + PICTURE_HELPER_NAME;
-  execv(helper.c_str(), argv);
+  const std::string directory = exe.substr(0, exe.rfind('/') + 1);
+  // Beside this program in a build tree; installed, in the package's folder of helper programs,
+  // GELVA2D_PICTURE_HELPER_DIR relative to this program's folder.
+  const std::string beside = directory + PICTURE_HELPER_NAME;
+  execv(beside.c_str(), argv);
+  std::string helper = beside;
+  if (errno == ENOENT) {
+    helper = directory + GELVA2D_PICTURE_HELPER_DIR + "/" + PICTURE_HELPER_NAME;
+    execv(helper.c_str(), argv);
+  }
   std::fprintf(stderr, "gelva2d-sim: cannot start the picture writer %s: %s\n", helper.c_str(),
                std::strerror(errno));
 }

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gelva2d_version.h"
 #include "scene/scene_file.h"
 #include "scene/scene_threads.h"
 
 const char* const SIM_USAGE =
-    "Usage: gelva2d-sim --frames N [--scene FILE] [--every K] [--drag PATH]... [--png DIR]\n"
-    "                   [--gif FILE] [--size WxH] [--threads N]\n"
+    "Usage: gelva2d-sim --frames N [OPTION]...\n"
     "\n"
     "Runs a soft-body world without drawing it and prints its bodies. Without --scene it is\n"
     "the demo's world: the yellow body at (-4, 3), the orange body at (4, 1.5) and the\n"
@@ -49,6 +49,7 @@ const char* const SIM_USAGE =
     "                GELVA2D_THREADS says the same when --threads is not given. Every\n"
     "                count prints the same numbers\n"
     "  --help        show this text\n"
+    "  --version     show the program's name and version\n"
     "\n"
     "Output: CSV on standard output with the header frame,body,point,x,y,vx,vy and one row\n"
     "for every point 1 to NUMPOINTS of every body, numbered from 0 in the scene's order, at\n"
@@ -103,6 +104,10 @@ std::string ParseSimOptions(int argc, const char* const* argv, SimOptions& optio
     const char* arg = argv[i];
     if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
       options.help = true;
+      return "";
+    }
+    if (std::strcmp(arg, "--version") == 0) {
+      options.version = true;
       return "";
     }
     const bool is_frames = std::strcmp(arg, "--frames") == 0;
@@ -182,6 +187,10 @@ std::optional<int> TakeSimOptions(int argc, const char* const* argv, SimOptions&
   }
   if (options.help) {
     std::fputs(SIM_USAGE, stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("gelva2d-sim %s\n", GELVA2D_VERSION);
     return 0;
   }
   // The thread count: --threads, else GELVA2D_THREADS, else one a core.

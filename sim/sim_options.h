@@ -16,6 +16,7 @@ struct SimOptions {
   long long frames = 0;
   long long every = 0;
   bool help = false;
+  bool version = false;
   std::vector<DragPath> drags;  // in the order given, one after the other
   std::string png_dir;          // empty: no PNG frames
   std::string gif_file;         // empty: no animated GIF
@@ -38,5 +39,6 @@ extern const char* const SIM_USAGE;
 // What both gelva2d-sim programs do first: parses the options and reads the scene file, and
 // answers the exit code when the program ends here (2 after printing a parse error with a hint,
 // a scene file's error, or a --drag for a scene without a dragged body on standard error; 0 after
-// printing the usage for --help), or nothing when the run goes on.
+// printing the usage for --help or the name and version for --version), or nothing when the run
+// goes on.
 std::optional<int> TakeSimOptions(int argc, const char* const* argv, SimOptions& options);

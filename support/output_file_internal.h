@@ -4,6 +4,9 @@
 
 #include <sys/types.h>
 
+// Seen by output_file.cpp and the tests only: not exported from a shared library.
+#pragma GCC visibility push(hidden)
+
 struct OutputFileCalls {
   ssize_t (*write)(int fd, const void* bytes, size_t size);
   int (*fsync)(int fd);  // the file's and its folder's
@@ -13,3 +16,5 @@ struct OutputFileCalls {
 
 // The real calls unless a test has changed them.
 extern OutputFileCalls output_file_calls;
+
+#pragma GCC visibility pop
