@@ -20,6 +20,7 @@
 #include "scene/scene_mouse.h"
 #include "scene/scene_threads.h"
 #include "softbody/mouse_spring.h"
+#include "tests/scene/plain_frame.h"
 #include "tests/support/case_name.h"
 #include "window/framework_state.h"
 
@@ -242,20 +243,6 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 // ---- Shipped scenes, frame by frame ----------------------------------------------------------
-
-// The frame as the plain loop: time step, every pair, every body stepped with its mouse spring.
-void PlainFrame(std::vector<GELVA2D_POLYGON>& bodies, const SceneWorld& world,
-                std::int64_t dragged) {
-  GELVA2D_UPDATE(world.time_step);
-  RunPlainCollisionPass(bodies, world.collision_mode);
-  for (std::size_t i = 0; i < bodies.size(); ++i) {
-    const bool on = static_cast<std::int64_t>(i) == dragged;
-    if (on) GELVA2D_MOUSESPRINGON();
-    bodies[i].BODY.UPDATE(GELVA2D_DELTA, GELVA2D_EANABLEALLAIR);
-    if (GELVA2D_EANABLEMOUSESPRING) bodies[i].BODY.ADDMOUSESPRING();
-    if (on) GELVA2D_MOUSESPRINGOFF();
-  }
-}
 
 struct ShippedCase {
   const char* name;

@@ -17,6 +17,7 @@
 #include "scene/scene_mouse.h"
 #include "scene/scene_threads.h"
 #include "softbody/mouse_spring.h"
+#include "tests/scene/plain_frame.h"
 #include "window/framework_state.h"
 
 namespace {
@@ -29,20 +30,6 @@ SceneDescription Load(const char* name) {
   EXPECT_TRUE(LoadSceneFile(std::string(GELVA2D_SCENES_DIR) + "/" + name, description, error))
       << FormatSceneFileError(error);
   return description;
-}
-
-// The plain frame on a copy of the bodies.
-void PlainFrame(std::vector<GELVA2D_POLYGON>& bodies, const SceneWorld& world,
-                std::int64_t dragged) {
-  GELVA2D_UPDATE(world.time_step);
-  RunPlainCollisionPass(bodies, world.collision_mode);
-  for (std::size_t i = 0; i < bodies.size(); ++i) {
-    const bool on = static_cast<std::int64_t>(i) == dragged;
-    if (on) GELVA2D_MOUSESPRINGON();
-    bodies[i].BODY.UPDATE(GELVA2D_DELTA, GELVA2D_EANABLEALLAIR);
-    if (GELVA2D_EANABLEMOUSESPRING) bodies[i].BODY.ADDMOUSESPRING();
-    if (on) GELVA2D_MOUSESPRINGOFF();
-  }
 }
 
 bool Same(const std::vector<GELVA2D_POLYGON>& plain, const Scene& scene) {
