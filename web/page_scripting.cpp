@@ -1,0 +1,41 @@
+// The page's hold on the running demo (window.gelva2d, web/page/page.js): how many
+// frames the world has stepped, its bodies as the CSV gelva2d-sim prints, and opening a scene
+// file the page has put into the program's file system. The page calls these while the demo
+// waits between frames, never during one.
+
+#include <emscripten.h>
+
+#include <string>
+
+#include "demo/demo.h"
+#include "demo/testbed.h"
+#include "scene/scene_csv.h"
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE double gelva2d_page_frame() {
+  return static_cast<double>(SCENE.frame);
+}
+
+// The CSV of the current frame, header first: what gelva2d-sim --frames N --every N prints for
+// N, the frames stepped since the scene was built. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* gelva2d_page_csv() {
+  static std::string csv;
+  csv.assign(SCENE_CSV_HEADER);
+  csv += '\n';
+  if (SCENE.frame > 0) AppendSceneCsvRows(SCENE, SCENE.frame, csv);
+  return csv.c_str();
+}
+
+// 1 when the file was read and its world started; 0 when it does not load (its error went to
+// standard error, which the page shows) and the running scene goes on.
+EMSCRIPTEN_KEEPALIVE int gelva2d_page_open_scene(const char* path) {
+  return OpenSceneFile(path) ? 1 : 0;
+}
+
+// Whether the world is paused.
+EMSCRIPTEN_KEEPALIVE int gelva2d_page_paused() {
+  return TESTBED.paused ? 1 : 0;
+}
+
+}  // extern "C"
