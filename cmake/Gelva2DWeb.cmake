@@ -53,7 +53,7 @@ set(GELVA2D_WEB_NODE_LINK_OPTIONS
 # files into its file system and reads window.gelva2d through the exported runtime methods.
 set(GELVA2D_WEB_DEMO_LINK_OPTIONS
   -sENVIRONMENT=web -sASYNCIFY=1 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1
-  "-sEXPORTED_RUNTIME_METHODS=[FS,UTF8ToString,ccall,addRunDependency,removeRunDependency]")
+  "-sEXPORTED_RUNTIME_METHODS=[FS,UTF8ToString,stringToUTF8,lengthBytesUTF8,addRunDependency,removeRunDependency]")
 
 # Third-party C code keeps its own warnings to itself.
 function(gelva2d_web_c_library target directory)

@@ -27,10 +27,19 @@ EMSCRIPTEN_KEEPALIVE const char* gelva2d_page_csv() {
   return csv.c_str();
 }
 
-// 1 when the file was read and its world started; 0 when it does not load (its error went to
-// standard error, which the page shows) and the running scene goes on.
-EMSCRIPTEN_KEEPALIVE int gelva2d_page_open_scene(const char* path) {
-  return OpenSceneFile(path) ? 1 : 0;
+// Where the page writes the path of the scene file it opens next (UTF-8, ending in a zero). The
+// page calls in directly, not through Emscripten's ccall: while the demo waits between frames,
+// ccall would take any call for one that waits too.
+EMSCRIPTEN_KEEPALIVE char* gelva2d_page_path() {
+  static char path[4096];
+  return path;
+}
+
+// Opens the file at gelva2d_page_path(): 1 when it was read and its world started; 0 when it does
+// not load (its error went to standard error, which the page shows) and the running scene goes
+// on.
+EMSCRIPTEN_KEEPALIVE int gelva2d_page_open_scene() {
+  return OpenSceneFile(gelva2d_page_path()) ? 1 : 0;
 }
 
 // Whether the world is paused.

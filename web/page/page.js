@@ -90,8 +90,13 @@
 
   function openScene(path, label) {
     if (!running) return false;
-    const opened = catchErrors(() => Module.ccall('gelva2d_page_open_scene', 'number',
-                                                  ['string'], [path]));
+    const buffer = Module._gelva2d_page_path();
+    if (Module.lengthBytesUTF8(path) >= 4096) {
+      say(`${label}: the name is too long`, true);
+      return false;
+    }
+    Module.stringToUTF8(path, buffer, 4096);
+    const opened = catchErrors(() => Module._gelva2d_page_open_scene());
     if (opened) say(`Running ${label}`);
     return !!opened;
   }

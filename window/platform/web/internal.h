@@ -1,7 +1,7 @@
 #pragma once
 // Private to the files of web/: what the browser side of the platform keeps, and the helpers
 // those files share. The page's elements are the canvas "canvas", which shows the one top-level
-// window, inside the stage "stage", which stands for the screen (page/index.html).
+// window, inside the stage "stage", which full screen makes the whole screen (web/page/).
 
 #include <array>
 #include <cstdint>
@@ -23,9 +23,10 @@ WebState& Web();
 bool PageReady();
 extern "C" void InstallPageListeners();
 
-// The stage's size in pixels: the screen of the browser build.
-std::int32_t StageWidth();
-std::int32_t StageHeight();
+// The screen's size in pixels: the browser's screen when the page may go full screen, else the
+// stage (the part of the browser's window the page gives the canvas).
+std::int32_t ScreenWidth();
+std::int32_t ScreenHeight();
 
 // Sizes the canvas's drawing buffer to WIDTH x HEIGHT and shows it fitted into the stage, as a
 // full-screen window (scaled to fill the stage) or a framed one (at most its own size); both

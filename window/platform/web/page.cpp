@@ -12,7 +12,10 @@ EM_JS(int, PageHasCanvas, (), {
          document.getElementById("stage") !== null;
 });
 
-EM_JS(int, StageSize, (int height), {
+// The screen: the browser's screen when the page may take it whole (a full-screen window then
+// fills it at its own size), otherwise the stage.
+EM_JS(int, ScreenSize, (int height), {
+  if (document.fullscreenEnabled) return height ? screen.height : screen.width;
   const stage = document.getElementById("stage");
   return Math.max(0, Math.round(height ? stage.clientHeight : stage.clientWidth));
 });
@@ -28,12 +31,12 @@ bool NativeDisplayAvailable() {
   return PageReady();
 }
 
-std::int32_t StageWidth() {
-  return PageHasCanvas() ? StageSize(0) : 0;
+std::int32_t ScreenWidth() {
+  return PageHasCanvas() ? ScreenSize(0) : 0;
 }
 
-std::int32_t StageHeight() {
-  return PageHasCanvas() ? StageSize(1) : 0;
+std::int32_t ScreenHeight() {
+  return PageHasCanvas() ? ScreenSize(1) : 0;
 }
 
 // The browser applies what the page is told at once, and draws when control goes back to it.

@@ -3,13 +3,13 @@
 #include "window/platform/web/internal.h"
 
 std::int32_t GetSystemMetrics(std::int32_t index) {
-  // The screen is the stage, the part of the browser's window the page gives the canvas; the
-  // canvas has no caption and no frame.
+  // The screen is the browser's, which a full-screen window fills, or where the page cannot go
+  // full screen the stage; the canvas has no caption and no frame.
   switch (index) {
     case SM_CXSCREEN:
-      return StageWidth();
+      return ScreenWidth();
     case SM_CYSCREEN:
-      return StageHeight();
+      return ScreenHeight();
     default:
       return 0;
   }

@@ -24,8 +24,16 @@ EM_JS(void, FitCanvas, (int width, int height, int full_screen), {
     let scale = Math.min(stage.clientWidth / width, stage.clientHeight / height);
     if (!full_screen) scale = Math.min(1, scale);
     if (!(scale > 0)) scale = 1;
-    canvas.style.width = (width * scale) + "px";
-    canvas.style.height = (height * scale) + "px";
+    // Whole pixels, so that a canvas shown at its own size is not smeared over two.
+    const shown_width = Math.round(width * scale);
+    const shown_height = Math.round(height * scale);
+    canvas.style.width = shown_width + "px";
+    canvas.style.height = shown_height + "px";
+    const place = stage.getBoundingClientRect();
+    canvas.style.left = (Math.floor((stage.clientWidth - shown_width) / 2) -
+                         (place.left - Math.floor(place.left))) + "px";
+    canvas.style.top = (Math.floor((stage.clientHeight - shown_height) / 2) -
+                        (place.top - Math.floor(place.top))) + "px";
   };
   platform.fit();
   canvas.hidden = false;
