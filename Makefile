@@ -16,7 +16,7 @@ ifneq ($(CCACHE),)
 CMAKE_ARGS += -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE)
 endif
 
-.PHONY: all deps build asan-build tsan-build web web-serve test unit-test bench demo sim soak install package fuzz format clean
+.PHONY: all deps build asan-build tsan-build web web-serve bench-web test unit-test bench demo sim soak install package fuzz format clean
 
 all: build
 
@@ -66,6 +66,11 @@ web-serve: web
 
 bench: build
 	bash scripts/run-benchmarks.sh $(BUILD)
+
+# The browser build's figures: gelva2d-sim.js against the native program, the site's size, and
+# the page's first frame and frame rates in headless Chromium (build/bench/web.json).
+bench-web: build web
+	/usr/bin/python3 bench/web_bench.py --build $(BUILD) --web-build $(WEB_BUILD)
 
 demo: build
 	bash scripts/run-demo.sh $(BUILD)

@@ -51,8 +51,20 @@ set(GELVA2D_WEB_NODE_LINK_OPTIONS
 
 # The demo in the page: the page (web/page/) loads it with its own Module object, fetches scene
 # files into its file system and reads window.gelva2d through the exported runtime methods.
+#
+# The framework's frame loop blocks, as on the desktop; Asyncify lets it give control back to the
+# page where it waits (after each frame, in the real-time pacing's sleep and in the start-up
+# question) and take it up again. Asyncify instruments the functions that may be on the stack
+# when the program waits. By default it counts every indirect call as one that may wait, which
+# instruments nearly the whole program, the simulation included (794 functions; the program
+# 1,198 kB instead of 856 kB, and the 1,000-body pile's frames slower). Here indirect calls count
+# as not waiting, and the two that do are named: main calls the frame procedure OPENGL_DRAW
+# through a pointer, which waits through the pacing's sleep pointer (the optimiser folds the
+# frame loop into main and the pacing into OPENGL_DRAW). The browser tests run with pacing on,
+# so a wait that is missed fails them.
 set(GELVA2D_WEB_DEMO_LINK_OPTIONS
-  -sENVIRONMENT=web -sASYNCIFY=1 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1
+  -sENVIRONMENT=web -sASYNCIFY=1 -sASYNCIFY_IGNORE_INDIRECT=1
+  "-sASYNCIFY_ADD=[main,OPENGL_DRAW()]" -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1
   "-sEXPORTED_RUNTIME_METHODS=[FS,UTF8ToString,stringToUTF8,lengthBytesUTF8,addRunDependency,removeRunDependency]")
 
 # Third-party C code keeps its own warnings to itself.

@@ -31,8 +31,9 @@ int main(int argc, char** argv) {
     std::perror(argv[1]);
     return 1;
   }
-  std::fprintf(out, "// Made by ring_angle_table_generator: {significand, sign and exponent} of\n"
-                    "// sin then cos of (2 * pi * I) / RING, for RING 3 to 128 and I 1 to RING + 1.\n");
+  std::fprintf(out, "// Made by ring_angle_table_generator: sin then cos of (2 * pi * I) / RING,\n"
+                    "// for RING 3 to 128 and I 1 to RING + 1, each as five 16-bit words: the\n"
+                    "// significand from its low word up, then the sign and exponent.\n");
   for (int ring = GELVA2D_MIN_RING_POINTS; ring <= GELVA2D_MAX_RING_POINTS; ++ring) {
     for (int I = 1; I <= ring + 1; ++I) {
       const long double angle = (2.0L * std::numbers::pi_v<long double> * I) / ring;
@@ -44,8 +45,11 @@ int main(int argc, char** argv) {
         std::uint16_t sign_exponent;
         std::memcpy(&significand, bytes, 8);
         std::memcpy(&sign_exponent, bytes + 8, 2);
-        std::fprintf(out, "{0x%016llxull, 0x%04x},\n",
-                     static_cast<unsigned long long>(significand), sign_exponent);
+        std::fprintf(out, "0x%04x, 0x%04x, 0x%04x, 0x%04x, 0x%04x,\n",
+                     static_cast<unsigned>(significand & 0xFFFF),
+                     static_cast<unsigned>(significand >> 16 & 0xFFFF),
+                     static_cast<unsigned>(significand >> 32 & 0xFFFF),
+                     static_cast<unsigned>(significand >> 48), sign_exponent);
       }
     }
   }

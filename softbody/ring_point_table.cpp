@@ -7,15 +7,12 @@
 
 namespace {
 
-struct StoredExtended {
-  std::uint64_t significand;
-  std::uint16_t sign_exponent;
-};
-
-// Sine then cosine for each (RING, I), RING ascending, then I.
-constexpr StoredExtended kRingSinCos[] = {
+// Sine then cosine for each (RING, I), RING ascending, then I: five words each (10 bytes, as the
+// unit stores them).
+constexpr std::uint16_t kRingSinCos[] = {
 #include "ring_angle_table.inc"
 };
+constexpr int kWords = 5;
 
 // Where RING's entries begin: the rings before it hold r + 1 angles each.
 constexpr int FirstAngle(int ring) {
@@ -24,11 +21,13 @@ constexpr int FirstAngle(int ring) {
   return first;
 }
 static_assert(sizeof kRingSinCos / sizeof kRingSinCos[0] ==
-              2 * static_cast<std::size_t>(FirstAngle(GELVA2D_MAX_RING_POINTS + 1)));
+              kWords * 2 * static_cast<std::size_t>(FirstAngle(GELVA2D_MAX_RING_POINTS + 1)));
 
 ExtendedValue Stored(int index) {
-  const StoredExtended& e = kRingSinCos[index];
-  return ExtendedFromBits(e.significand, e.sign_exponent);
+  const std::uint16_t* words = &kRingSinCos[kWords * index];
+  std::uint64_t significand = 0;
+  for (int i = 3; i >= 0; --i) significand = significand << 16 | words[i];
+  return ExtendedFromBits(significand, words[4]);
 }
 
 }  // namespace
