@@ -16,7 +16,7 @@ ifneq ($(CCACHE),)
 CMAKE_ARGS += -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE)
 endif
 
-.PHONY: all deps build asan-build tsan-build web web-serve bench-web test unit-test bench demo sim soak install package fuzz format clean
+.PHONY: all deps build asan-build tsan-build web web-serve web-soak bench-web test unit-test bench demo sim soak install package fuzz format clean
 
 all: build
 
@@ -58,6 +58,13 @@ soak: asan-build
 
 web: deps
 	bash scripts/build-web.sh $(WEB_BUILD)
+
+# The page for ten minutes (WEB_SOAK_SECONDS) in headless Chromium with random input, its memory
+# sampled every five seconds.
+WEB_SOAK_SECONDS := 600
+web-soak: build web
+	GELVA2D_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) GELVA2D_WEB_SOAK_SECONDS=$(WEB_SOAK_SECONDS) \
+	  /usr/bin/python3 -m pytest -q -s -p no:cacheprovider tests/web/test_soak.py
 
 # Serves the site on this machine only; open the address it prints.
 web-serve: web
