@@ -301,3 +301,25 @@ def test_a_screenshot_of_the_page(driver, site):
     target = Path(os.environ["GELVA2D_WEB_BUILD"]) / "page-screenshot.png"
     assert driver.save_screenshot(str(target))
     assert Image.open(target).size[0] > 800
+
+
+def test_a_scene_file_dropped_on_the_page(driver, site):
+    open_page(driver, site, "?windowed")
+    # What the browser hands the page when a file is dropped on it: a drop event holding the file.
+    driver.execute_script("""
+        const data = new DataTransfer();
+        data.items.add(new File([arguments[0]], 'dropped.toml', {type: 'text/plain'}));
+        document.getElementById('stage').dispatchEvent(
+            new DragEvent('drop', {dataTransfer: data, bubbles: true, cancelable: true}));""",
+                          TWO_BALLS)
+    wait_for(lambda: "Running dropped.toml" in page_message(driver), what="the dropped scene")
+    wait_for(lambda: frame(driver) > 5, what="the dropped scene running")
+    assert len(csv_rows(driver.execute_script("return gelva2d.csv()"))) == 2
+
+
+def test_escape_ends_the_demo(driver, site):
+    open_page(driver, site, "?windowed")
+    press(driver, "\ue00c")  # Escape
+    wait_for(lambda: not driver.execute_script("return gelva2d.running"), what="the end")
+    assert driver.find_element(By.ID, "ended").is_displayed()
+    assert not driver.find_element(By.ID, "canvas").is_displayed()
