@@ -27,8 +27,8 @@ PACKAGES=(
   # scene files (TOML), and the parallel loops of large scenes
   libtomlplusplus-dev libtbb-dev
   # the gelva2d Python module: pybind11 and the Python headers to build it, NumPy for its arrays,
-  # pytest for its tests, matplotlib for its example
-  pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib
+  # pytest for its tests, matplotlib for its examples, Dask's distributed engine for the sweep
+  pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib python3-distributed
   # test only: an independent BMP decoder, and clang's libFuzzer for the DIB reader's fuzzer
   python3 python3-pil clang libclang-rt-14-dev
   # a virtual X server, a window manager and X tools for the GUI tests

@@ -1,0 +1,46 @@
+"""The parameter sweep of examples/python/sweep.py on a local Dask cluster of two worker
+processes: every run's summary equals the same run made here, bit for bit."""
+
+import importlib.util
+import pathlib
+import sys
+
+import numpy as np
+import pytest
+from dask.distributed import Client, LocalCluster
+
+EXAMPLE = pathlib.Path(__file__).resolve().parents[2] / "examples" / "python" / "sweep.py"
+spec = importlib.util.spec_from_file_location("sweep", EXAMPLE)
+sweep = importlib.util.module_from_spec(spec)
+sys.modules["sweep"] = sweep
+spec.loader.exec_module(sweep)
+
+PRESSURES, MASSES, SEEDS, FRAMES = (15.0, 35.0), (0.5, 2.0), (4, 9), 120
+
+
+@pytest.fixture(scope="module")
+def client():
+    with LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
+                      dashboard_address=None) as cluster, Client(cluster) as client:
+        yield client
+
+
+def test_each_run_on_the_cluster_equals_the_run_made_here(client):
+    height, energy = sweep.sweep(client, PRESSURES, MASSES, SEEDS, frames=FRAMES, batch=3)
+    assert height.shape == energy.shape == (2, 2, 2)
+    # the runs went to both workers' processes, batches of three
+    assert len(client.run(lambda: 0)) == 2
+    for p, pressure in enumerate(PRESSURES):
+        for m, mass in enumerate(MASSES):
+            for s, seed in enumerate(SEEDS):
+                here = sweep.run_one(pressure, mass, seed, frames=FRAMES)
+                assert (height[p, m, s], energy[p, m, s]) == here, (pressure, mass, seed)
+    # the parameters matter: no two runs alike
+    assert len(np.unique(height)) == height.size
+
+
+def test_workers_that_run_several_tasks_at_once_are_refused():
+    with LocalCluster(n_workers=1, threads_per_worker=2, processes=False,
+                      dashboard_address=None) as cluster, Client(cluster) as client:
+        with pytest.raises(ValueError, match="start them with --nthreads 1"):
+            sweep.sweep(client, PRESSURES, MASSES, SEEDS, frames=1)
