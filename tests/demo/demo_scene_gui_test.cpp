@@ -16,6 +16,8 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 #include "scene/scene_file.h"
 #include "scene/scene_view.h"
 #include "tests/demo/demo_process.h"
@@ -77,11 +79,16 @@ class DemoScene : public ::testing::Test {
     setenv("DISPLAY", server_->display().c_str(), 1);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     XSetErrorHandler(IgnoreXErrors);
-    scene_path_ = ::testing::TempDir() + "demo-scene-gui.toml";
+    // A folder of each test's own: the tests of this file may run at the same time.
+    folder_ = ::testing::TempDir() + "demo-scene-gui-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+              std::to_string(getpid());
+    std::filesystem::create_directories(folder_);
+    scene_path_ = folder_ + "/demo-scene-gui.toml";
     std::filesystem::copy_file(GELVA2D_SCENES_DIR "/pile.toml", scene_path_,
                                std::filesystem::copy_options::overwrite_existing);
   }
-  void TearDown() override { std::filesystem::remove(scene_path_); }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
 
   SceneDescription Load() {
     SceneDescription scene;
@@ -109,6 +116,7 @@ class DemoScene : public ::testing::Test {
   }
 
   std::unique_ptr<VirtualXServer> server_;
+  std::string folder_;
   std::string scene_path_;
 };
 
