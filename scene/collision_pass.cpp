@@ -63,15 +63,21 @@ std::int32_t PositionsOf(const GELVA2D_BODY& body) {
   return std::clamp(body.NUMPOINTS, 0, GELVA2D_MAXPOINTS);
 }
 
-// Each body's boxes and the places of its points, as the tests and the responses read them.
+// The points of a ring the tests read: 1 to NUMPOINTS - 1.
+std::int64_t RingPointsOf(const GELVA2D_BODY& body) {
+  return std::clamp(body.NUMPOINTS - 1, 0, GELVA2D_MAXPOINTS);
+}
+
+// Each body's box and the places of its points, as the tests and the responses read them; for a
+// plain ring also its points' X and Y, side by side for the ring test.
 void TakeBoxes(std::span<GELVA2D_POLYGON> bodies, CollisionPassBuffers& b) {
   const std::int64_t count = static_cast<std::int64_t>(bodies.size());
-  b.spring_start.resize(static_cast<std::size_t>(count + 1));
-  b.spring_start[0] = 0;
+  b.ring_start.resize(static_cast<std::size_t>(count + 1));
+  b.ring_start[0] = 0;
   for (std::int64_t i = 0; i < count; ++i)
-    b.spring_start[i + 1] = b.spring_start[i] + std::max(0, bodies[i].BODY.NUMPOINTS - 2);
-  MakeRoom(b.springs, static_cast<std::size_t>(b.spring_start[count]));
-  b.springs.resize(static_cast<std::size_t>(b.spring_start[count]));
+    b.ring_start[i + 1] = b.ring_start[i] + 2 * RingPointsOf(bodies[i].BODY);
+  MakeRoom(b.ring_points, static_cast<std::size_t>(b.ring_start[count]));
+  b.ring_points.resize(static_cast<std::size_t>(b.ring_start[count]));
   b.position_start.resize(static_cast<std::size_t>(count + 1));
   b.position_start[0] = 0;
   for (std::int64_t i = 0; i < count; ++i)
@@ -82,9 +88,17 @@ void TakeBoxes(std::span<GELVA2D_POLYGON> bodies, CollisionPassBuffers& b) {
     for (std::int64_t i = begin; i < end; ++i) {
       BodyBox& box = b.boxes[i];
       const GELVA2D_BODY& body = bodies[i].BODY;
-      const bool boxed =
-          GELVA2D_COLLISIONSHAPE(body, &box.min_x, b.springs.data() + b.spring_start[i]) &&
-          Finite(box);
+      bool boxed;
+      b.plain[i] = GELVA2D_ISPLAINRING(body);
+      if (b.plain[i]) {
+        float* x = b.ring_points.data() + b.ring_start[i];
+        GELVA2D_RINGPOINTS& ring = b.rings[i];
+        boxed = GELVA2D_TAKERINGPOINTS(body, x, x + RingPointsOf(body), ring);
+        if (boxed) box = {ring.MIN_X, ring.MIN_Y, ring.MAX_X, ring.MAX_Y};
+      } else {
+        boxed =
+            GELVA2D_COLLISIONBOX(body, box.min_x, box.min_y, box.max_x, box.max_y) && Finite(box);
+      }
       b.kind[i] = boxed ? IN_GRID : NO_BOX;
       TGLVECTOR* positions = b.positions.data() + b.position_start[i];
       for (std::int32_t p = 0, n = PositionsOf(body); p < n; ++p)
@@ -199,9 +213,29 @@ void PartnersOf(std::int32_t i, std::int64_t count, const Grid& grid, const Coll
   }
 }
 
+// The hints of body I's pairs PAIRS to END from the same pairs of the pass before, when it had the
+// same bodies: both lists are in ascending order of j.
+void CarryHints(std::int64_t i, PairTests* pairs, PairTests* end, const CollisionPassBuffers& b) {
+  const PairTests* last = b.last_pairs.data() + b.last_pair_count[i];
+  const PairTests* last_end = b.last_pairs.data() + b.last_pair_count[i + 1];
+  for (PairTests* pair = pairs; pair != end; ++pair) {
+    while (last != last_end && last->j < pair->j) ++last;
+    const bool same = last != last_end && last->j == pair->j;
+    pair->first_hint = same ? last->first_hint : 0;
+    pair->second_hint = same ? last->second_hint : 0;
+  }
+}
+
 // The candidate pairs in ascending order of i, then j: counted per body, then written where the
-// counts put them, each body's partners sorted.
+// counts put them, each body's partners sorted, with the hints of the pass before.
 void FindPairs(std::int64_t count, const Grid& grid, CollisionPassBuffers& b) {
+  // The pairs of the pass before become the source of hints; their memory is reused in turn.
+  std::swap(b.pairs, b.last_pairs);
+  std::swap(b.pair_count, b.last_pair_count);
+  const bool hints =
+      b.last_body_count == count && b.last_pair_count.size() == static_cast<std::size_t>(count + 1);
+  b.last_body_count = count;
+  MakeRoom(b.pair_count, static_cast<std::size_t>(count + 1));
   b.pair_count.assign(static_cast<std::size_t>(count + 1), 0);
   SceneParallelFor(count, BODY_GRAIN, [&](std::int64_t begin, std::int64_t end) {
     for (std::int64_t i = begin; i < end; ++i) {
@@ -218,26 +252,42 @@ void FindPairs(std::int64_t count, const Grid& grid, CollisionPassBuffers& b) {
       PairTests* out = b.pairs.data() + b.pair_count[i];
       PairTests* next = out;
       PartnersOf(static_cast<std::int32_t>(i), count, grid, b, [&](std::int32_t j) {
-        next->i = static_cast<std::int32_t>(i);
-        next->j = j;
-        ++next;
+        *next++ = {static_cast<std::int32_t>(i), j, false, false, 0, 0};
       });
       std::sort(out, next, [](const PairTests& a, const PairTests& c) { return a.j < c.j; });
+      if (hints) CarryHints(i, out, next, b);
     }
   });
 }
 
-constexpr GELVA2D_COLLISIONTEST NOT_RUN{false, false, 0.0f, 0.0f};
-
-// One test; bodies with a box are tested within the boxes already taken.
-GELVA2D_COLLISIONTEST Test(const GELVA2D_BODY& first, std::int32_t i, const GELVA2D_BODY& second,
-                           std::int32_t j, std::int32_t mode, const CollisionPassBuffers& b) {
+// Whether FIRST's test against SECOND hits, for bodies that are not both plain rings: within the
+// boxes already taken when both have one, else the whole collision test.
+bool Hits(const GELVA2D_BODY& first, std::int32_t i, const GELVA2D_BODY& second, std::int32_t j,
+          std::int32_t mode, const CollisionPassBuffers& b) {
   // An immovable body's own test is never run.
-  if (first.MASS == 0.0f) return NOT_RUN;
-  if (b.kind[i] == NO_BOX || b.kind[j] == NO_BOX) return GELVA2D_TESTCOLLISION(first, second, mode);
-  return GELVA2D_TESTCOLLISIONSHAPES(first, &b.boxes[i].min_x, b.springs.data() + b.spring_start[i],
-                                     second, &b.boxes[j].min_x,
-                                     b.springs.data() + b.spring_start[j], mode);
+  if (first.MASS == 0.0f) return false;
+  if (b.kind[i] == NO_BOX || b.kind[j] == NO_BOX)
+    return GELVA2D_TESTCOLLISION(first, second, mode).HIT;
+  return GELVA2D_TESTCOLLISIONINBOXES(first, &b.boxes[i].min_x, second, &b.boxes[j].min_x, mode)
+      .HIT;
+}
+
+// Both tests of a pair; plain rings with a box take the ring test, which answers both at once.
+void TestPair(PairTests& pair, const GELVA2D_BODY& first, const GELVA2D_BODY& second,
+              std::int32_t mode, const CollisionPassBuffers& b) {
+  const std::int32_t i = pair.i, j = pair.j;
+  if (b.plain[i] && b.plain[j] && b.kind[i] != NO_BOX && b.kind[j] != NO_BOX) {
+    GELVA2D_RINGHINTS hints{pair.first_hint, pair.second_hint};
+    const GELVA2D_RINGTESTS tests = GELVA2D_TESTRINGS(
+        b.rings[i], b.rings[j], mode, first.MASS != 0.0f, second.MASS != 0.0f, hints);
+    pair.first = tests.FIRST_HITS;
+    pair.second = tests.SECOND_HITS;
+    pair.first_hint = hints.FIRST;
+    pair.second_hint = hints.SECOND;
+    return;
+  }
+  pair.first = Hits(first, i, second, j, mode, b);
+  pair.second = Hits(second, j, first, i, mode, b);
 }
 
 void RunTests(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode, CollisionPassBuffers& b) {
@@ -245,10 +295,7 @@ void RunTests(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode, CollisionPas
                    [&](std::int64_t begin, std::int64_t end) {
                      for (std::int64_t p = begin; p < end; ++p) {
                        PairTests& pair = b.pairs[p];
-                       const GELVA2D_BODY& first = bodies[pair.i].BODY;
-                       const GELVA2D_BODY& second = bodies[pair.j].BODY;
-                       pair.first = Test(first, pair.i, second, pair.j, mode, b);
-                       pair.second = Test(second, pair.j, first, pair.i, mode, b);
+                       TestPair(pair, bodies[pair.i].BODY, bodies[pair.j].BODY, mode, b);
                      }
                    });
 }
@@ -258,20 +305,24 @@ void RunTests(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode, CollisionPas
 void GatherResponses(std::int64_t count, CollisionPassBuffers& b) {
   b.response_start.assign(static_cast<std::size_t>(count + 1), 0);
   for (const PairTests& pair : b.pairs) {
-    if (pair.first.HIT) ++b.response_start[pair.i + 1];
-    if (pair.second.HIT) ++b.response_start[pair.j + 1];
+    if (pair.first) ++b.response_start[pair.i + 1];
+    if (pair.second) ++b.response_start[pair.j + 1];
   }
   for (std::int64_t i = 0; i < count; ++i) b.response_start[i + 1] += b.response_start[i];
   MakeRoom(b.responses, static_cast<std::size_t>(b.response_start[count]));
   b.responses.resize(static_cast<std::size_t>(b.response_start[count]));
   b.cell_fill.assign(b.response_start.begin(), b.response_start.end() - 1);
   for (const PairTests& pair : b.pairs) {
-    if (pair.first.HIT) b.responses[b.cell_fill[pair.i]++] = pair.j;
-    if (pair.second.HIT) b.responses[b.cell_fill[pair.j]++] = pair.i;
+    if (pair.first) b.responses[b.cell_fill[pair.i]++] = pair.j;
+    if (pair.second) b.responses[b.cell_fill[pair.j]++] = pair.i;
   }
 }
 
-bool Record(const GELVA2D_COLLISIONTEST& test) {
+// Runs BODY's whole test against OTHER, when BODY has mass, and stores what it records; false when
+// it records nothing.
+bool Record(const GELVA2D_BODY& body, const GELVA2D_BODY& other, std::int32_t mode) {
+  if (body.MASS == 0.0f) return false;
+  const GELVA2D_COLLISIONTEST test = GELVA2D_TESTCOLLISION(body, other, mode);
   if (!test.RECORDS) return false;
   INTERSECTIONPOINT_[0].X = test.X;
   INTERSECTIONPOINT_[0].Y = test.Y;
@@ -279,8 +330,9 @@ bool Record(const GELVA2D_COLLISIONTEST& test) {
 }
 
 // INTERSECTIONPOINT_ as the plain pass leaves it: walking its tests backwards, the first that
-// records anything. A pair that was not a candidate is tested here, which is cheap: its boxes are
-// apart, and the record of such a test is usually its very last segment pair's.
+// records anything. Almost every test records something (a hit its crossing, a miss the last
+// segment pair it tried that was not parallel), so this is usually the very last test of the
+// pass, j's against i for the last pair, and the pairs in between are passed over unseen.
 void RecordAsThePlainPass(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode,
                           CollisionPassBuffers& b) {
   const std::int64_t count = static_cast<std::int64_t>(bodies.size());
@@ -290,25 +342,14 @@ void RecordAsThePlainPass(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode,
     if (bodies[k].BODY.MASS != 0.0f) last = static_cast<std::int32_t>(k);
     b.last_movable[k] = last;
   }
-  auto tests_of = [&](std::int32_t i, std::int32_t j) {
-    const PairTests key{i, j, NOT_RUN, NOT_RUN};
-    const auto found = std::lower_bound(
-        b.pairs.begin(), b.pairs.end(), key,
-        [](const PairTests& a, const PairTests& c) { return a.i != c.i ? a.i < c.i : a.j < c.j; });
-    if (found != b.pairs.end() && found->i == i && found->j == j) return *found;
-    const GELVA2D_BODY& first = bodies[i].BODY;
-    const GELVA2D_BODY& second = bodies[j].BODY;
-    return PairTests{i, j,
-                     first.MASS != 0.0f ? GELVA2D_TESTCOLLISION(first, second, mode) : NOT_RUN,
-                     second.MASS != 0.0f ? GELVA2D_TESTCOLLISION(second, first, mode) : NOT_RUN};
-  };
   for (std::int64_t i = count - 2; i >= 0; --i) {
-    const bool movable_i = bodies[i].BODY.MASS != 0.0f;
+    const GELVA2D_BODY& first = bodies[i].BODY;
+    const bool movable_i = first.MASS != 0.0f;
     // Pairs without a test (both immovable) are passed over.
     std::int64_t j = movable_i ? count - 1 : b.last_movable[count - 1];
     while (j > i) {
-      const PairTests tests = tests_of(static_cast<std::int32_t>(i), static_cast<std::int32_t>(j));
-      if (Record(tests.second) || Record(tests.first)) return;
+      const GELVA2D_BODY& second = bodies[j].BODY;
+      if (Record(second, first, mode) || Record(first, second, mode)) return;
       j = movable_i ? j - 1 : b.last_movable[j - 1];
     }
   }
@@ -326,10 +367,15 @@ void TestCollisionPass(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode,
                        CollisionPassBuffers& buffers) {
   const std::int64_t count = static_cast<std::int64_t>(bodies.size());
   CollisionPassBuffers& b = buffers;
-  b.pairs.clear();
   b.response_start.assign(static_cast<std::size_t>(count + 1), 0);
-  if (count < 2) return;
+  if (count < 2) {
+    b.pairs.clear();
+    b.last_body_count = -1;
+    return;
+  }
   b.boxes.resize(static_cast<std::size_t>(count));
+  b.rings.resize(static_cast<std::size_t>(count));
+  b.plain.resize(static_cast<std::size_t>(count));
   b.kind.resize(static_cast<std::size_t>(count));
   b.ranges.resize(static_cast<std::size_t>(count));
   TakeBoxes(bodies, b);
