@@ -146,12 +146,13 @@ inline bool BoxedSegmentsCrossAnyWayRound(float ux1, float uy1, float ux2, float
   const DoublePair na2 = (dvx * ry2 - dvy * rx2) * turn_u, nb2 = (dux * ry2 - duy * rx2) * -sign;
   const DoublePair least1 = na1 < nb1 ? na1 : nb1, most1 = na1 < nb1 ? nb1 : na1;
   const DoublePair least2 = na2 < nb2 ? na2 : nb2, most2 = na2 < nb2 ? nb2 : na2;
-  const MaskPair inside = ((least1 >= 0.0) & (most1 <= d)) | ((least2 >= 0.0) & (most2 <= d));
-  if ((inside[0] | inside[1]) != 0) return true;
+  // Most segments whose boxes meet do not cross: that is decided first.
   const MaskPair outside1 = (least1 <= below) | (most1 >= above);
   const MaskPair outside2 = (least2 <= below) | (most2 >= above);
   const MaskPair outside = outside1 & outside2;
   if ((outside[0] & outside[1]) != 0) return false;
+  const MaskPair inside = ((least1 >= 0.0) & (most1 <= d)) | ((least2 >= 0.0) & (most2 <= d));
+  if ((inside[0] | inside[1]) != 0) return true;
   // A quotient within a rounding of 0 or 1: formed as INTERSECTLINES2D forms it.
   const float dw = static_cast<float>(d);
   for (int lane = 0; lane < 2; ++lane) {

@@ -63,37 +63,57 @@ std::int32_t PositionsOf(const GELVA2D_BODY& body) {
   return std::clamp(body.NUMPOINTS, 0, GELVA2D_MAXPOINTS);
 }
 
-// The points of a ring the tests read: 1 to NUMPOINTS - 1.
-std::int64_t RingPointsOf(const GELVA2D_BODY& body) {
-  return std::clamp(body.NUMPOINTS - 1, 0, GELVA2D_MAXPOINTS);
+// A pass reads each body's points and springs from memory, body after body, 9 kB apart: the
+// records of the body AHEAD bodies on are asked for early, so that they arrive while this one is
+// worked on. Only the lines a ring of NUMPOINTS reads, as far as the arrays go.
+constexpr std::int64_t AHEAD = 2;
+
+void Prefetch(const GELVA2D_BODY& body, std::int32_t numpoints, bool springs) {
+  constexpr std::size_t LINE = 64;
+  const std::size_t points = static_cast<std::size_t>(std::clamp(numpoints, 0, GELVA2D_MAXPOINTS));
+  const char* first = reinterpret_cast<const char*>(body.POINTS.data());
+  for (std::size_t at = 0; at < points * sizeof(GELVA2D_POINT); at += LINE)
+    __builtin_prefetch(first + at);
+  if (!springs) return;
+  const char* spring = reinterpret_cast<const char*>(body.SPRINGS.data());
+  for (std::size_t at = 0; at < points * sizeof(GELVA2D_SPRING); at += LINE)
+    __builtin_prefetch(spring + at);
 }
 
 // Each body's box and the places of its points, as the tests and the responses read them; for a
 // plain ring also its points' X and Y, side by side for the ring test.
 void TakeBoxes(std::span<GELVA2D_POLYGON> bodies, CollisionPassBuffers& b) {
   const std::int64_t count = static_cast<std::int64_t>(bodies.size());
+  // What each body needs, read on every thread: each body's counts lie on a line of their own.
   b.ring_start.resize(static_cast<std::size_t>(count + 1));
-  b.ring_start[0] = 0;
-  for (std::int64_t i = 0; i < count; ++i)
-    b.ring_start[i + 1] = b.ring_start[i] + 2 * RingPointsOf(bodies[i].BODY);
+  b.position_start.resize(static_cast<std::size_t>(count + 1));
+  b.ring_start[0] = b.position_start[0] = 0;
+  SceneParallelFor(count, BODY_GRAIN, [&](std::int64_t begin, std::int64_t end) {
+    for (std::int64_t i = begin; i < end; ++i) {
+      const GELVA2D_BODY& body = bodies[i].BODY;
+      b.ring_start[i + 1] = GELVA2D_RINGROOM(body.NUMPOINTS);
+      b.position_start[i + 1] = PositionsOf(body);
+      b.movable[i] = body.MASS != 0.0f;
+    }
+  });
+  for (std::int64_t i = 0; i < count; ++i) {
+    b.ring_start[i + 1] += b.ring_start[i];
+    b.position_start[i + 1] += b.position_start[i];
+  }
   MakeRoom(b.ring_points, static_cast<std::size_t>(b.ring_start[count]));
   b.ring_points.resize(static_cast<std::size_t>(b.ring_start[count]));
-  b.position_start.resize(static_cast<std::size_t>(count + 1));
-  b.position_start[0] = 0;
-  for (std::int64_t i = 0; i < count; ++i)
-    b.position_start[i + 1] = b.position_start[i] + PositionsOf(bodies[i].BODY);
   MakeRoom(b.positions, static_cast<std::size_t>(b.position_start[count]));
   b.positions.resize(static_cast<std::size_t>(b.position_start[count]));
   SceneParallelFor(count, BODY_GRAIN, [&](std::int64_t begin, std::int64_t end) {
     for (std::int64_t i = begin; i < end; ++i) {
       BodyBox& box = b.boxes[i];
       const GELVA2D_BODY& body = bodies[i].BODY;
+      if (i + AHEAD < end) Prefetch(bodies[i + AHEAD].BODY, body.NUMPOINTS, true);
       bool boxed;
       b.plain[i] = GELVA2D_ISPLAINRING(body);
       if (b.plain[i]) {
-        float* x = b.ring_points.data() + b.ring_start[i];
         GELVA2D_RINGPOINTS& ring = b.rings[i];
-        boxed = GELVA2D_TAKERINGPOINTS(body, x, x + RingPointsOf(body), ring);
+        boxed = GELVA2D_TAKERINGPOINTS(body, b.ring_points.data() + b.ring_start[i], ring);
         if (boxed) box = {ring.MIN_X, ring.MIN_Y, ring.MAX_X, ring.MAX_Y};
       } else {
         boxed =
@@ -265,7 +285,7 @@ void FindPairs(std::int64_t count, const Grid& grid, CollisionPassBuffers& b) {
 bool Hits(const GELVA2D_BODY& first, std::int32_t i, const GELVA2D_BODY& second, std::int32_t j,
           std::int32_t mode, const CollisionPassBuffers& b) {
   // An immovable body's own test is never run.
-  if (first.MASS == 0.0f) return false;
+  if (!b.movable[i]) return false;
   if (b.kind[i] == NO_BOX || b.kind[j] == NO_BOX)
     return GELVA2D_TESTCOLLISION(first, second, mode).HIT;
   return GELVA2D_TESTCOLLISIONINBOXES(first, &b.boxes[i].min_x, second, &b.boxes[j].min_x, mode)
@@ -278,8 +298,8 @@ void TestPair(PairTests& pair, const GELVA2D_BODY& first, const GELVA2D_BODY& se
   const std::int32_t i = pair.i, j = pair.j;
   if (b.plain[i] && b.plain[j] && b.kind[i] != NO_BOX && b.kind[j] != NO_BOX) {
     GELVA2D_RINGHINTS hints{pair.first_hint, pair.second_hint};
-    const GELVA2D_RINGTESTS tests = GELVA2D_TESTRINGS(
-        b.rings[i], b.rings[j], mode, first.MASS != 0.0f, second.MASS != 0.0f, hints);
+    const GELVA2D_RINGTESTS tests =
+        GELVA2D_TESTRINGS(b.rings[i], b.rings[j], mode, b.movable[i], b.movable[j], hints);
     pair.first = tests.FIRST_HITS;
     pair.second = tests.SECOND_HITS;
     pair.first_hint = hints.FIRST;
@@ -339,12 +359,12 @@ void RecordAsThePlainPass(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode,
   b.last_movable.resize(static_cast<std::size_t>(count));
   std::int32_t last = -1;
   for (std::int64_t k = 0; k < count; ++k) {
-    if (bodies[k].BODY.MASS != 0.0f) last = static_cast<std::int32_t>(k);
+    if (b.movable[k]) last = static_cast<std::int32_t>(k);
     b.last_movable[k] = last;
   }
   for (std::int64_t i = count - 2; i >= 0; --i) {
     const GELVA2D_BODY& first = bodies[i].BODY;
-    const bool movable_i = first.MASS != 0.0f;
+    const bool movable_i = b.movable[i];
     // Pairs without a test (both immovable) are passed over.
     std::int64_t j = movable_i ? count - 1 : b.last_movable[count - 1];
     while (j > i) {
@@ -376,6 +396,7 @@ void TestCollisionPass(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode,
   b.boxes.resize(static_cast<std::size_t>(count));
   b.rings.resize(static_cast<std::size_t>(count));
   b.plain.resize(static_cast<std::size_t>(count));
+  b.movable.resize(static_cast<std::size_t>(count));
   b.kind.resize(static_cast<std::size_t>(count));
   b.ranges.resize(static_cast<std::size_t>(count));
   TakeBoxes(bodies, b);
@@ -391,13 +412,19 @@ void RespondAsTested(std::span<GELVA2D_POLYGON> bodies, std::int64_t body,
                      const CollisionPassBuffers& buffers) {
   const CollisionPassBuffers& b = buffers;
   if (b.response_start.size() <= static_cast<std::size_t>(body) + 1) return;
+  // In order, a handful at a time: each point of the body goes through a handful at once.
+  constexpr std::int32_t AT_ONCE = 16;
+  GELVA2D_RESPONSE responses[AT_ONCE];
+  std::int32_t ready = 0;
   for (std::int32_t k = b.response_start[body]; k < b.response_start[body + 1]; ++k) {
     const std::int32_t other = b.responses[k];
-    GELVA2D_RESPONDTOPOSITIONS(
-        bodies[body].BODY, b.positions.data() + b.position_start[other],
+    responses[ready++] = {
+        b.positions.data() + b.position_start[other],
         static_cast<std::int32_t>(b.position_start[other + 1] - b.position_start[other]),
-        bodies[other].BODY);
+        &bodies[other].BODY};
+    if (ready == AT_ONCE) GELVA2D_RESPONDTOALL(bodies[body].BODY, responses, ready), ready = 0;
   }
+  if (ready > 0) GELVA2D_RESPONDTOALL(bodies[body].BODY, responses, ready);
 }
 
 void RunCollisionPass(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode,

@@ -43,19 +43,20 @@ struct CollisionPassBuffers {
   };
 
   std::vector<BodyBox> boxes;
-  std::vector<std::int64_t> ring_start;       // per body: where its points start in ring_points
-  std::vector<float> ring_points;             // each plain ring's X, then its Y, taken once a pass
-  std::vector<GELVA2D_RINGPOINTS> rings;      // per plain ring: its points in ring_points
-  std::vector<std::uint8_t> plain;            // per body: a ring as SETPOLYGON builds it
-  std::vector<std::uint8_t> kind;             // per body: in the grid, big, or without a box
-  std::vector<CellRange> ranges;              // per body in the grid: the cells its box covers
-  std::vector<float> extents;                 // scratch for choosing the cell size
-  std::vector<std::int32_t> cell_start;       // per cell: where its bodies start in cell_bodies
-  std::vector<std::int32_t> cell_bodies;      // the bodies of each cell, in ascending order
-  std::vector<std::int32_t> outsiders;        // big bodies and bodies without a box, ascending
-  std::vector<std::int32_t> cell_fill;        // per cell: where the next body goes while filling
-  std::vector<std::int32_t> pair_count;       // per body i: where its pairs start in pairs
-  std::vector<PairTests> pairs;               // candidate pairs in the plain pass's order
+  std::vector<std::int64_t> ring_start;   // per body: where its points start in ring_points
+  std::vector<float> ring_points;         // each plain ring's points and segment boxes, once a pass
+  std::vector<GELVA2D_RINGPOINTS> rings;  // per plain ring: its points in ring_points
+  std::vector<std::uint8_t> plain;        // per body: a ring as SETPOLYGON builds it
+  std::vector<std::uint8_t> movable;      // per body: its MASS is not 0
+  std::vector<std::uint8_t> kind;         // per body: in the grid, big, or without a box
+  std::vector<CellRange> ranges;          // per body in the grid: the cells its box covers
+  std::vector<float> extents;             // scratch for choosing the cell size
+  std::vector<std::int32_t> cell_start;   // per cell: where its bodies start in cell_bodies
+  std::vector<std::int32_t> cell_bodies;  // the bodies of each cell, in ascending order
+  std::vector<std::int32_t> outsiders;    // big bodies and bodies without a box, ascending
+  std::vector<std::int32_t> cell_fill;    // per cell: where the next body goes while filling
+  std::vector<std::int32_t> pair_count;   // per body i: where its pairs start in pairs
+  std::vector<PairTests> pairs;           // candidate pairs in the plain pass's order
   std::vector<std::int32_t> last_pair_count;  // pair_count of the pass before, for its hints
   std::vector<PairTests> last_pairs;          // pairs of the pass before
   std::int64_t last_body_count = -1;          // bodies of the pass before

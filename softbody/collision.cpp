@@ -238,29 +238,45 @@ void Store(TGLVECTOR& v, FloatQuad quad) {
 
 void GELVA2D_RESPONDTOPOSITIONS(GELVA2D_BODY& BODY, const TGLVECTOR* POSITIONS, std::int32_t COUNT,
                                 const GELVA2D_BODY& OTHER) {
+  const GELVA2D_RESPONSE response{POSITIONS, COUNT, &OTHER};
+  GELVA2D_RESPONDTOALL(BODY, &response, 1);
+}
+
+void GELVA2D_RESPONDTOALL(GELVA2D_BODY& BODY, const GELVA2D_RESPONSE* RESPONSES,
+                          std::int32_t COUNT) {
   // Beyond the arrays the checked loop stops the program, as it should.
   if (BODY.NUMPOINTS > GELVA2D_MAXPOINTS) {
-    Respond(BODY, [&](int I) -> const TGLVECTOR& {
-      return I <= COUNT ? POSITIONS[I - 1] : OTHER.POINTS[I].POS;
-    });
+    for (std::int32_t r = 0; r < COUNT; ++r) {
+      const GELVA2D_RESPONSE& response = RESPONSES[r];
+      Respond(BODY, [&](int I) -> const TGLVECTOR& {
+        return I <= response.COUNT ? response.POSITIONS[I - 1] : response.OTHER->POINTS[I].POS;
+      });
+    }
     return;
   }
-  // Respond's operations on X, Y and Z at once. A difference of two floats formed in double and
-  // rounded to float is the float difference (double has more than twice float's precision, so
-  // rounding twice is rounding once), and so is a product by 0.25, which is exact: only the
-  // product by the reciprocal of 1 * 0.6673 * 1 (ADDGRAVITYPOINT's divisor with masses 1) needs
-  // the double.
+  // Respond's operations on X, Y and Z at once, point by point: each point's velocity goes
+  // through the responses in their order, and keeps the last push. A difference of two floats
+  // formed in double and rounded to float is the float difference (double has more than twice
+  // float's precision, so rounding twice is rounding once), and so is a product by 0.25, which is
+  // exact: only the product by the reciprocal of 1 * 0.6673 * 1 (ADDGRAVITYPOINT's divisor with
+  // masses 1) needs the double.
   const double reciprocal = 1.0 / (1.0 * GRAVITY_POINT_CONSTANT * 1.0);
   const float damping = static_cast<float>(RESPONSE_DAMPING);
   GELVA2D_POINT* point = BODY.POINTS.data();  // point I at [I - 1]
   TGLVECTOR* gravity = BODY.GRAVITYPOINT.data();
-  const GELVA2D_POINT* other = OTHER.POINTS.data();
   for (int i = 0; i < BODY.NUMPOINTS; ++i) {
-    const FloatQuad distance = Load(i < COUNT ? POSITIONS[i] : other[i].POS) - Load(point[i].POS);
-    const FloatQuad g = __builtin_convertvector(
-        __builtin_convertvector(distance, DoubleQuad) * reciprocal, FloatQuad);
+    const FloatQuad position = Load(point[i].POS);
+    FloatQuad velocity = Load(point[i].VEL), g = Load(gravity[i]);
+    for (std::int32_t r = 0; r < COUNT; ++r) {
+      const GELVA2D_RESPONSE& response = RESPONSES[r];
+      const TGLVECTOR& other =
+          i < response.COUNT ? response.POSITIONS[i] : response.OTHER->POINTS.data()[i].POS;
+      g = __builtin_convertvector(
+          __builtin_convertvector(Load(other) - position, DoubleQuad) * reciprocal, FloatQuad);
+      velocity = (velocity - g) * damping;
+    }
     Store(gravity[i], g);
-    Store(point[i].VEL, (Load(point[i].VEL) - g) * damping);
+    Store(point[i].VEL, velocity);
   }
 }
 

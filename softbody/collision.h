@@ -44,6 +44,17 @@ void GELVA2D_RESPONDTOCOLLISION(GELVA2D_BODY& BODY, const GELVA2D_BODY& OTHER);
 void GELVA2D_RESPONDTOPOSITIONS(GELVA2D_BODY& BODY, const TGLVECTOR* POSITIONS, std::int32_t COUNT,
                                 const GELVA2D_BODY& OTHER);
 
+// One response as GELVA2D_RESPONDTOPOSITIONS takes it.
+struct GELVA2D_RESPONSE {
+  const TGLVECTOR* POSITIONS;
+  std::int32_t COUNT;
+  const GELVA2D_BODY* OTHER;
+};
+
+// GELVA2D_RESPONDTOPOSITIONS for RESPONSES[0] to RESPONSES[COUNT - 1], in that order.
+void GELVA2D_RESPONDTOALL(GELVA2D_BODY& BODY, const GELVA2D_RESPONSE* RESPONSES,
+                          std::int32_t COUNT);
+
 // True when a tested pair of segments of the two bodies intersects. BODY1 contributes the edges
 // of MODE (GELVA2D_QUAD, GELVA2D_VERTICAL_LINS or GELVA2D_HORIZONTAL_LINS), BODY2 all four
 // edges of each spring; any other MODE tests nothing.

@@ -19,10 +19,15 @@
 
 #include "softbody/body.h"
 
-// A ring's points 1 to NUMPOINTS - 1 (every corner the test reads) and their box.
+// A ring's points 1 to NUMPOINTS - 1 (every corner the test reads), the boxes of its segments
+// and the box around them all, as GELVA2D_TAKERINGPOINTS took them.
 struct GELVA2D_RINGPOINTS {
   const float* X;  // point i at X[i - 1]
   const float* Y;
+  // Four rows of SEGMENTROW floats: the least X, least Y, greatest X and greatest Y of each
+  // segment, segments numbered family by family (outline edges, B-C chords, D-A chords).
+  const float* BOXES;
+  std::int32_t SEGMENTROW;
   std::int32_t NUMPOINTS;
   float MIN_X, MIN_Y, MAX_X, MAX_Y;
 };
@@ -31,9 +36,13 @@ struct GELVA2D_RINGPOINTS {
 // k and k + 1 for every tested spring k (1 to NUMPOINTS - 2).
 bool GELVA2D_ISPLAINRING(const GELVA2D_BODY& BODY);
 
-// For a plain ring: copies the X and Y of points 1 to NUMPOINTS - 1 into X[0] and Y[0] onwards and
-// describes them in RING. False, with RING left unset, when a coordinate is not finite.
-bool GELVA2D_TAKERINGPOINTS(const GELVA2D_BODY& BODY, float* X, float* Y, GELVA2D_RINGPOINTS& RING);
+// The floats of room GELVA2D_TAKERINGPOINTS needs for a plain ring of NUMPOINTS.
+std::int32_t GELVA2D_RINGROOM(std::int32_t NUMPOINTS);
+
+// For a plain ring: takes the X and Y of points 1 to NUMPOINTS - 1 and the boxes of its segments
+// into ROOM (GELVA2D_RINGROOM(NUMPOINTS) floats) and describes them in RING. False, with RING
+// left unset, when a coordinate is not finite.
+bool GELVA2D_TAKERINGPOINTS(const GELVA2D_BODY& BODY, float* ROOM, GELVA2D_RINGPOINTS& RING);
 
 // The answers of the two tests of a pair of plain rings.
 struct GELVA2D_RINGTESTS {

@@ -23,12 +23,13 @@ namespace {
 
 // A body's ring points as the collision pass takes them, with room of its own.
 struct TakenRing {
-  std::vector<float> x, y;
+  std::vector<float> room;
   GELVA2D_RINGPOINTS ring{};
   bool taken = false;
 
-  explicit TakenRing(const GELVA2D_BODY& body) : x(GELVA2D_MAXPOINTS), y(GELVA2D_MAXPOINTS) {
-    taken = GELVA2D_TAKERINGPOINTS(body, x.data(), y.data(), ring);
+  explicit TakenRing(const GELVA2D_BODY& body)
+      : room(static_cast<std::size_t>(GELVA2D_RINGROOM(body.NUMPOINTS))) {
+    taken = GELVA2D_TAKERINGPOINTS(body, room.data(), ring);
   }
 };
 
