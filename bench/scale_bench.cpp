@@ -144,12 +144,13 @@ void BM_MemoryPerBody(benchmark::State& state) {
   StepScene(scene);
   const CollisionPassBuffers& b = scene.collisions;
   auto bytes = [](const auto& v) { return static_cast<double>(v.capacity() * sizeof v[0]); };
-  const double work =
-      bytes(b.boxes) + bytes(b.ring_start) + bytes(b.ring_points) + bytes(b.rings) +
-      bytes(b.plain) + bytes(b.kind) + bytes(b.ranges) + bytes(b.extents) + bytes(b.cell_start) +
-      bytes(b.cell_bodies) + bytes(b.outsiders) + bytes(b.cell_fill) + bytes(b.pair_count) +
-      bytes(b.pairs) + bytes(b.last_pair_count) + bytes(b.last_pairs) + bytes(b.position_start) +
-      bytes(b.positions) + bytes(b.response_start) + bytes(b.responses) + bytes(b.last_movable);
+  const double work = bytes(b.boxes) + bytes(b.ring_start) + bytes(b.ring_points) + bytes(b.rings) +
+                      bytes(b.plain) + bytes(b.kind) + bytes(b.ranges) + bytes(b.extents) +
+                      bytes(b.cell_start) + bytes(b.cell_bodies) + bytes(b.outsiders) +
+                      bytes(b.cell_fill) + bytes(b.partner_slots) + bytes(b.pair_count) +
+                      bytes(b.pairs) + bytes(b.last_pair_count) + bytes(b.last_pairs) +
+                      bytes(b.position_start) + bytes(b.positions) + bytes(b.response_start) +
+                      bytes(b.responses) + bytes(b.last_movable);
   for (auto _ : state) benchmark::DoNotOptimize(work);
   state.counters["record bytes/body"] = sizeof(GELVA2D_POLYGON);
   state.counters["pass bytes/body"] = work / count;

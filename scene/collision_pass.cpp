@@ -1,6 +1,7 @@
 #include "scene/collision_pass.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -32,6 +33,8 @@ constexpr std::int64_t MAX_CELLS_PER_BODY = 64;
 // Bodies a thread takes at a time.
 constexpr std::int64_t BODY_GRAIN = 64;
 constexpr std::int64_t PAIR_GRAIN = 32;
+// Partners a body keeps from counting them to writing its pairs: most have a handful.
+constexpr std::int64_t PARTNER_SLOTS = 12;
 
 // The same test as the collision test's own: touching boxes overlap.
 bool Apart(const BodyBox& a, const BodyBox& b) {
@@ -160,43 +163,56 @@ Grid ChooseGrid(std::int64_t count, CollisionPassBuffers& b) {
   return grid;
 }
 
-// The cells of every body in the grid, in ascending body order within each cell.
+// The cells of every body in the grid. The bodies of a cell are in no set order (PartnersOf's
+// answer does not depend on it): they are counted and put in on every thread, through atomic
+// counters.
 void FillCells(std::int64_t count, const Grid& grid, CollisionPassBuffers& b) {
   const std::int64_t cells = static_cast<std::int64_t>(grid.nx) * grid.ny;
   MakeRoom(b.cell_start, static_cast<std::size_t>(cells + 1));
   b.cell_start.assign(static_cast<std::size_t>(cells + 1), 0);
-  b.outsiders.clear();
-  MakeRoom(b.outsiders, static_cast<std::size_t>(count));
-  for (std::int64_t i = 0; i < count; ++i) {
-    if (b.kind[i] == IN_GRID) {
+  auto cells_of = [&](std::int64_t i, auto&& visit) {
+    const CellRange& r = b.ranges[i];
+    for (std::int32_t y = r.y0; y <= r.y1; ++y)
+      for (std::int32_t x = r.x0; x <= r.x1; ++x) visit(y * grid.nx + x);
+  };
+  SceneParallelFor(count, BODY_GRAIN, [&](std::int64_t begin, std::int64_t end) {
+    for (std::int64_t i = begin; i < end; ++i) {
+      if (b.kind[i] != IN_GRID) continue;
       const BodyBox& box = b.boxes[i];
       CellRange& r = b.ranges[i];
       r = {grid.Column(box.min_x), grid.Row(box.min_y), grid.Column(box.max_x),
            grid.Row(box.max_y)};
       const std::int64_t covered = static_cast<std::int64_t>(r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1);
-      if (covered > MAX_CELLS_PER_BODY) b.kind[i] = BIG;
+      if (covered > MAX_CELLS_PER_BODY) {
+        b.kind[i] = BIG;
+        continue;
+      }
+      cells_of(i, [&](std::int32_t cell) {
+        std::atomic_ref<std::int32_t>(b.cell_start[cell + 1])
+            .fetch_add(1, std::memory_order_relaxed);
+      });
     }
-    if (b.kind[i] != IN_GRID) {
-      b.outsiders.push_back(static_cast<std::int32_t>(i));
-      continue;
-    }
-    const CellRange& r = b.ranges[i];
-    for (std::int32_t y = r.y0; y <= r.y1; ++y)
-      for (std::int32_t x = r.x0; x <= r.x1; ++x) ++b.cell_start[y * grid.nx + x + 1];
-  }
+  });
+  b.outsiders.clear();
+  MakeRoom(b.outsiders, static_cast<std::size_t>(count));
+  for (std::int64_t i = 0; i < count; ++i)
+    if (b.kind[i] != IN_GRID) b.outsiders.push_back(static_cast<std::int32_t>(i));
   for (std::int64_t c = 0; c < cells; ++c) b.cell_start[c + 1] += b.cell_start[c];
   MakeRoom(b.cell_bodies, static_cast<std::size_t>(b.cell_start[cells]));
   b.cell_bodies.resize(static_cast<std::size_t>(b.cell_start[cells]));
   // Filled through a cursor per cell: the starts, moved along as bodies go in.
   MakeRoom(b.cell_fill, static_cast<std::size_t>(cells));
   b.cell_fill.assign(b.cell_start.begin(), b.cell_start.end() - 1);
-  for (std::int64_t i = 0; i < count; ++i) {
-    if (b.kind[i] != IN_GRID) continue;
-    const CellRange& r = b.ranges[i];
-    for (std::int32_t y = r.y0; y <= r.y1; ++y)
-      for (std::int32_t x = r.x0; x <= r.x1; ++x)
-        b.cell_bodies[b.cell_fill[y * grid.nx + x]++] = static_cast<std::int32_t>(i);
-  }
+  SceneParallelFor(count, BODY_GRAIN, [&](std::int64_t begin, std::int64_t end) {
+    for (std::int64_t i = begin; i < end; ++i) {
+      if (b.kind[i] != IN_GRID) continue;
+      cells_of(i, [&](std::int32_t cell) {
+        const std::int32_t at = std::atomic_ref<std::int32_t>(b.cell_fill[cell])
+                                    .fetch_add(1, std::memory_order_relaxed);
+        b.cell_bodies[at] = static_cast<std::int32_t>(i);
+      });
+    }
+  });
 }
 
 // Calls EMIT(j) for every j > i whose pair with i must be tested, each once, in no set order.
@@ -257,10 +273,18 @@ void FindPairs(std::int64_t count, const Grid& grid, CollisionPassBuffers& b) {
   b.last_body_count = count;
   MakeRoom(b.pair_count, static_cast<std::size_t>(count + 1));
   b.pair_count.assign(static_cast<std::size_t>(count + 1), 0);
+  // Each body's partners are counted and, as far as its slots go, kept; a body with more is
+  // looked at again when its pairs are written.
+  MakeRoom(b.partner_slots, static_cast<std::size_t>(count * PARTNER_SLOTS));
+  b.partner_slots.resize(static_cast<std::size_t>(count * PARTNER_SLOTS));
   SceneParallelFor(count, BODY_GRAIN, [&](std::int64_t begin, std::int64_t end) {
     for (std::int64_t i = begin; i < end; ++i) {
+      std::int32_t* slots = b.partner_slots.data() + i * PARTNER_SLOTS;
       std::int32_t n = 0;
-      PartnersOf(static_cast<std::int32_t>(i), count, grid, b, [&](std::int32_t) { ++n; });
+      PartnersOf(static_cast<std::int32_t>(i), count, grid, b, [&](std::int32_t j) {
+        if (n < PARTNER_SLOTS) slots[n] = j;
+        ++n;
+      });
       b.pair_count[i + 1] = n;
     }
   });
@@ -271,9 +295,15 @@ void FindPairs(std::int64_t count, const Grid& grid, CollisionPassBuffers& b) {
     for (std::int64_t i = begin; i < end; ++i) {
       PairTests* out = b.pairs.data() + b.pair_count[i];
       PairTests* next = out;
-      PartnersOf(static_cast<std::int32_t>(i), count, grid, b, [&](std::int32_t j) {
+      auto add = [&](std::int32_t j) {
         *next++ = {static_cast<std::int32_t>(i), j, false, false, 0, 0};
-      });
+      };
+      if (b.pair_count[i + 1] - b.pair_count[i] <= PARTNER_SLOTS) {
+        const std::int32_t* slots = b.partner_slots.data() + i * PARTNER_SLOTS;
+        for (std::int32_t k = 0; k < b.pair_count[i + 1] - b.pair_count[i]; ++k) add(slots[k]);
+      } else {
+        PartnersOf(static_cast<std::int32_t>(i), count, grid, b, add);
+      }
       std::sort(out, next, [](const PairTests& a, const PairTests& c) { return a.j < c.j; });
       if (hints) CarryHints(i, out, next, b);
     }

@@ -55,8 +55,9 @@ struct CollisionPassBuffers {
   std::vector<std::int32_t> cell_bodies;  // the bodies of each cell, in ascending order
   std::vector<std::int32_t> outsiders;    // big bodies and bodies without a box, ascending
   std::vector<std::int32_t> cell_fill;    // per cell: where the next body goes while filling
-  std::vector<std::int32_t> pair_count;   // per body i: where its pairs start in pairs
-  std::vector<PairTests> pairs;           // candidate pairs in the plain pass's order
+  std::vector<std::int32_t> partner_slots;    // per body: its first partners, found once
+  std::vector<std::int32_t> pair_count;       // per body i: where its pairs start in pairs
+  std::vector<PairTests> pairs;               // candidate pairs in the plain pass's order
   std::vector<std::int32_t> last_pair_count;  // pair_count of the pass before, for its hints
   std::vector<PairTests> last_pairs;          // pairs of the pass before
   std::int64_t last_body_count = -1;          // bodies of the pass before

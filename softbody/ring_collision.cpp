@@ -103,19 +103,13 @@ bool SegmentsCross(const GELVA2D_RINGPOINTS& a, int k, const GELVA2D_RINGPOINTS&
   int p1, q1, p2, q2;
   EndsOf(SegmentsOf(a.NUMPOINTS), a.NUMPOINTS, k, p1, q1);
   EndsOf(SegmentsOf(b.NUMPOINTS), b.NUMPOINTS, l, p2, q2);
-  return segment_intersection::BoxedSegmentsCrossAnyWayRound(a.X[p1], a.Y[p1], a.X[q1], a.Y[q1],
-                                                             b.X[p2], b.Y[p2], b.X[q2], b.Y[q2]);
+  return segment_intersection::CrossesAnyWayRound(a.X[p1], a.Y[p1], a.X[q1], a.Y[q1], b.X[p2],
+                                                  b.Y[p2], b.X[q2], b.Y[q2]);
 }
 
 struct Box {
   float min_x, min_y, max_x, max_y;
 };
-
-Box BoxOf(const GELVA2D_RINGPOINTS& ring, int k) {
-  const float* row = ring.BOXES + k;
-  const int n = ring.SEGMENTROW;
-  return {row[0], row[n], row[2 * n], row[3 * n]};
-}
 
 // Touching boxes overlap, as in INTERSECTLINES2D.
 bool Apart(const Box& a, const Box& b) {
@@ -130,7 +124,7 @@ bool HintHolds(const GELVA2D_RINGPOINTS& own, const Range& own_segments,
   const int k = OwnOf(hint), l = OtherOf(hint);
   if (k < own_segments.begin || k >= own_segments.end || l >= SegmentsOf(other.NUMPOINTS).Total())
     return false;
-  return !Apart(BoxOf(own, k), BoxOf(other, l)) && SegmentsCross(own, k, other, l);
+  return SegmentsCross(own, k, other, l);
 }
 
 // Most segments of a ring: 128 outline edges and two families of 64 chords.
