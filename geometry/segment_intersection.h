@@ -121,8 +121,9 @@ typedef double DoublePair __attribute__((vector_size(16)));
 typedef long long MaskPair __attribute__((vector_size(16)));
 
 // CrossesAnyWayRound (below) for segments whose boxes are known to overlap.
-inline bool BoxedSegmentsCrossAnyWayRound(float ux1, float uy1, float ux2, float uy2, float vx1,
-                                          float vy1, float vx2, float vy2) {
+[[gnu::always_inline]] inline bool BoxedSegmentsCrossAnyWayRound(float ux1, float uy1, float ux2,
+                                                                 float uy2, float vx1, float vy1,
+                                                                 float vx2, float vy2) {
   const double dux = static_cast<double>(ux2) - ux1, duy = static_cast<double>(uy2) - uy1;
   const double dvx = static_cast<double>(vx2) - vx1, dvy = static_cast<double>(vy2) - vy1;
   // D of U1-U2 against V1-V2; turning U or V round negates it.

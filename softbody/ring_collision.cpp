@@ -138,23 +138,29 @@ struct Near {
 };
 
 // The segments of RANGE in RING whose boxes meet AREA; returns how many.
-int NearSegments(const GELVA2D_RINGPOINTS& ring, const Range& range, const Box& area, Near* near) {
+int NearSegments(const GELVA2D_RINGPOINTS& ring, Range range, Box area, Near* near) {
   const int row = ring.SEGMENTROW;
   const float* min_x = ring.BOXES;
   const float* min_y = min_x + row;
   const float* max_x = min_y + row;
   const float* max_y = max_x + row;
+  const FloatQuad left = {area.min_x, area.min_x, area.min_x, area.min_x};
+  const FloatQuad right = {area.max_x, area.max_x, area.max_x, area.max_x};
+  const FloatQuad bottom = {area.min_y, area.min_y, area.min_y, area.min_y};
+  const FloatQuad top = {area.max_y, area.max_y, area.max_y, area.max_y};
   const Segments segments = SegmentsOf(ring.NUMPOINTS);
   int count = 0;
   for (int k = range.begin & ~3; k < range.end; k += 4) {
     // Four at a time: a comparison gives -1 where it holds; the lanes' bits are gathered by
     // folding the four together.
-    const IntQuad apart = (Load(max_x + k) < area.min_x) | (Load(min_x + k) > area.max_x) |
-                          (Load(max_y + k) < area.min_y) | (Load(min_y + k) > area.max_y);
+    const IntQuad apart = (Load(max_x + k) < left) | (Load(min_x + k) > right) |
+                          (Load(max_y + k) < bottom) | (Load(min_y + k) > top);
     IntQuad bits = ~apart & IntQuad{1, 2, 4, 8};
     bits |= __builtin_shufflevector(bits, bits, 2, 3, 0, 1);
     bits |= __builtin_shufflevector(bits, bits, 1, 0, 3, 2);
     unsigned lanes = static_cast<unsigned>(bits[0]);
+    if (lanes == 0) continue;
+    // Only the lanes within the range.
     if (k < range.begin) lanes &= ~0u << (range.begin - k);
     if (range.end - k < 4) lanes &= (1u << (range.end - k)) - 1;
     for (; lanes != 0; lanes &= lanes - 1) {
