@@ -1,7 +1,6 @@
 #include "scene/collision_pass.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -163,6 +162,12 @@ Grid ChooseGrid(std::int64_t count, CollisionPassBuffers& b) {
   return grid;
 }
 
+// Adds 1 to a counter that other threads add to as well; returns what it held. (GCC's and Clang's
+// atomic builtins: the C++ library of the WebAssembly build has no std::atomic_ref.)
+std::int32_t AtomicIncrement(std::int32_t& counter) {
+  return __atomic_fetch_add(&counter, 1, __ATOMIC_RELAXED);
+}
+
 // The cells of every body in the grid. The bodies of a cell are in no set order (PartnersOf's
 // answer does not depend on it): they are counted and put in on every thread, through atomic
 // counters.
@@ -187,10 +192,7 @@ void FillCells(std::int64_t count, const Grid& grid, CollisionPassBuffers& b) {
         b.kind[i] = BIG;
         continue;
       }
-      cells_of(i, [&](std::int32_t cell) {
-        std::atomic_ref<std::int32_t>(b.cell_start[cell + 1])
-            .fetch_add(1, std::memory_order_relaxed);
-      });
+      cells_of(i, [&](std::int32_t cell) { AtomicIncrement(b.cell_start[cell + 1]); });
     }
   });
   b.outsiders.clear();
@@ -207,8 +209,7 @@ void FillCells(std::int64_t count, const Grid& grid, CollisionPassBuffers& b) {
     for (std::int64_t i = begin; i < end; ++i) {
       if (b.kind[i] != IN_GRID) continue;
       cells_of(i, [&](std::int32_t cell) {
-        const std::int32_t at = std::atomic_ref<std::int32_t>(b.cell_fill[cell])
-                                    .fetch_add(1, std::memory_order_relaxed);
+        const std::int32_t at = AtomicIncrement(b.cell_fill[cell]);
         b.cell_bodies[at] = static_cast<std::int32_t>(i);
       });
     }

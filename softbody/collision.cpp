@@ -94,7 +94,7 @@ bool BoxOfRing(const GELVA2D_BODY& body, Box& box) {
     box.min_y = std::min(box.min_y, p.Y);
     box.max_x = std::max(box.max_x, p.X);
     box.max_y = std::max(box.max_y, p.Y);
-    nan |= std::isnan(p.X) | std::isnan(p.Y);
+    nan |= std::isnan(p.X) || std::isnan(p.Y);
   }
   return !nan;
 }
