@@ -43,7 +43,7 @@ struct CollisionPassBuffers {
   };
 
   std::vector<BodyBox> boxes;
-  std::vector<std::int64_t> ring_start;   // per body: where its points start in ring_points
+  std::vector<std::int64_t> ring_start;   // per body: where its room starts in ring_points
   std::vector<float> ring_points;         // each plain ring's points and segment boxes, once a pass
   std::vector<GELVA2D_RINGPOINTS> rings;  // per plain ring: its points in ring_points
   std::vector<std::uint8_t> plain;        // per body: a ring as SETPOLYGON builds it
@@ -52,7 +52,7 @@ struct CollisionPassBuffers {
   std::vector<CellRange> ranges;          // per body in the grid: the cells its box covers
   std::vector<float> extents;             // scratch for choosing the cell size
   std::vector<std::int32_t> cell_start;   // per cell: where its bodies start in cell_bodies
-  std::vector<std::int32_t> cell_bodies;  // the bodies of each cell, in ascending order
+  std::vector<std::int32_t> cell_bodies;  // the bodies of each cell, in no set order
   std::vector<std::int32_t> outsiders;    // big bodies and bodies without a box, ascending
   std::vector<std::int32_t> cell_fill;    // per cell: where the next body goes while filling
   std::vector<std::int32_t> partner_slots;    // per body: its first partners, found once
