@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
   MOUSESPRINGUNPROJECT = &GETMOUSEINWORLD;
   GETKEYDOWN = &TestbedKeyDown;
   TESTBED.realtime = options.realtime;
+  TESTBED.pause_after = options.frames;
   TESTBED.platform.show_title = [](const char* title) { SetWindowTextA(HWINDOW, title); };
   TESTBED.platform.microseconds_now = [] {
     std::int64_t count = 0, frequency = 1;

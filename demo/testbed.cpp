@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "demo/demo.h"
 #include "scene/scene_file.h"
@@ -26,16 +27,25 @@ void ReloadScene() {
     BuildScene(SCENE, SCENEDESCRIPTION);
     return;
   }
-  SceneDescription reloaded;
-  SceneFileError error;
-  if (!LoadSceneFile(SCENEFILE, reloaded, error)) {
-    std::fprintf(stderr, "%s\n", FormatSceneFileError(error).c_str());
-    return;
-  }
-  SCENEDESCRIPTION = std::move(reloaded);
-  BuildScene(SCENE, SCENEDESCRIPTION);
+  OpenSceneFile(SCENEFILE);
 }
 }  // namespace
+
+bool OpenSceneFile(const char* path) {
+  SceneDescription opened;
+  SceneFileError error;
+  if (!LoadSceneFile(path, opened, error)) {
+    std::fprintf(stderr, "%s\n", FormatSceneFileError(error).c_str());
+    return false;
+  }
+  // The name outlives the caller's text: the reload key reads the file again.
+  static std::string opened_path;
+  if (path != opened_path.c_str()) opened_path = path;
+  SCENEFILE = opened_path.c_str();
+  SCENEDESCRIPTION = std::move(opened);
+  BuildScene(SCENE, SCENEDESCRIPTION);
+  return true;
+}
 
 std::int32_t TestbedKeyDown(HWND /*window*/, UINT /*message*/, WPARAM key, LPARAM flags) {
   const bool repeat = (flags & KEY_WAS_DOWN) != 0;
@@ -64,6 +74,14 @@ void ApplyTestbedKeys() {
 }
 
 bool TakeFrameStep() {
+  if (TESTBED.pause_after > 0 && SCENE.frame >= TESTBED.pause_after) {
+    TESTBED.pause_after = 0;
+    if (!TESTBED.paused) {
+      TESTBED.paused = true;
+      TESTBED.steps_due = 0;
+      ShowPausedInTitle();
+    }
+  }
   if (!TESTBED.paused) return true;
   if (TESTBED.steps_due == 0) return false;
   --TESTBED.steps_due;

@@ -31,6 +31,8 @@ struct TestbedState {
   int reload_presses = 0;
   int realtime_presses = 0;
   int steps_due = 0;  // single steps asked for while paused, taken one a frame
+  // The frame after which the world pauses by itself (--frames), once; 0 for none.
+  long long pause_after = 0;
   // Pacing: when the next frame may start, in microseconds; 0 to start afresh.
   std::int64_t next_frame_start = 0;
   TestbedPlatform platform;
@@ -41,11 +43,15 @@ extern TestbedState TESTBED;
 // repeats only the single step.
 std::int32_t TestbedKeyDown(HWND window, UINT message, WPARAM key, LPARAM flags);
 
+// Reads the scene file PATH and starts its world in place of the running one; a file that does
+// not load leaves the running scene as it is and prints its error on standard error. False then.
+bool OpenSceneFile(const char* path);
+
 // In OPENGL_KEYBOARD: applies the presses counted since the last frame.
 void ApplyTestbedKeys();
 
 // In OPENGL_DRAW2D: whether this frame steps the world (always, unless paused without a single
-// step due).
+// step due). The world pauses by itself once it has stepped TESTBED.pause_after frames.
 bool TakeFrameStep();
 
 // At the start of OPENGL_DRAW: with real-time pacing on (and a clock installed), waits until one
