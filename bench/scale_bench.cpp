@@ -57,6 +57,15 @@ void CopyPile(const Scene& from, Scene& to) {
             to.storage.get());
 }
 
+// The settled pile's state again, bodies and the collision pass's working memory: the tests of
+// the frame after settling start from the segments that crossed in the settling's last frame, as
+// in a running scene, not from those of the round before, which are the same frame's.
+void RestorePile(const Scene& from, Scene& to) {
+  std::copy(from.storage.get(), from.storage.get() + from.description.bodies.size(),
+            to.storage.get());
+  to.collisions = from.collisions;
+}
+
 void Report(benchmark::State& state, int count) {
   state.counters["bodies"] = count;
   state.counters["scene threads"] = SceneThreadCount();
@@ -71,13 +80,12 @@ void BM_PileFrame(benchmark::State& state) {
   Scene scene;
   CopyPile(settled, scene);
   SetSceneThreads(static_cast<int>(state.range(1)));
-  const std::size_t bodies = settled.description.bodies.size();
   for (auto _ : state) {
     // Every round times the same frame, the first after settling: left to run on, the pile
     // changes (some bodies are drawn out long by the spring of their last point), and so would
     // the cost.
     state.PauseTiming();
-    std::copy(settled.storage.get(), settled.storage.get() + bodies, scene.storage.get());
+    RestorePile(settled, scene);
     state.ResumeTiming();
     StepScene(scene);
   }
@@ -94,12 +102,18 @@ void BM_PileFrame(benchmark::State& state) {
 
 void BM_PileCollisionPass(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
+  const Scene& settled = SettledPile(count);
   Scene scene;
-  CopyPile(SettledPile(count), scene);
+  CopyPile(settled, scene);
   SetSceneThreads(static_cast<int>(state.range(1)));
   const std::span<GELVA2D_POLYGON> bodies = scene.bodies();
-  // Positions do not change in the pass: every round times the same contacts.
-  for (auto _ : state) TimedCollisionPass(bodies, scene.collisions);
+  // Every round times the pass of the frame after settling (see BM_PileFrame).
+  for (auto _ : state) {
+    state.PauseTiming();
+    RestorePile(settled, scene);
+    state.ResumeTiming();
+    TimedCollisionPass(bodies, scene.collisions);
+  }
   Report(state, count);
   SetSceneThreads(0);
 }
@@ -129,12 +143,14 @@ void BM_MemoryPerBody(benchmark::State& state) {
   CopyPile(SettledPile(count), scene);
   StepScene(scene);
   const CollisionPassBuffers& b = scene.collisions;
-  const double work = static_cast<double>(
-      b.boxes.capacity() * sizeof b.boxes[0] + b.kind.capacity() +
-      b.ranges.capacity() * sizeof b.ranges[0] + b.extents.capacity() * sizeof b.extents[0] +
-      b.cell_start.capacity() * 4 + b.cell_bodies.capacity() * 4 + b.outsiders.capacity() * 4 +
-      b.cell_fill.capacity() * 4 + b.pair_count.capacity() * 4 +
-      b.pairs.capacity() * sizeof b.pairs[0] + b.last_movable.capacity() * 4);
+  auto bytes = [](const auto& v) { return static_cast<double>(v.capacity() * sizeof v[0]); };
+  const double work = bytes(b.boxes) + bytes(b.ring_start) + bytes(b.ring_points) + bytes(b.rings) +
+                      bytes(b.plain) + bytes(b.kind) + bytes(b.ranges) + bytes(b.extents) +
+                      bytes(b.cell_start) + bytes(b.cell_bodies) + bytes(b.outsiders) +
+                      bytes(b.cell_fill) + bytes(b.partner_slots) + bytes(b.pair_count) +
+                      bytes(b.pairs) + bytes(b.last_pair_count) + bytes(b.last_pairs) +
+                      bytes(b.position_start) + bytes(b.positions) + bytes(b.response_start) +
+                      bytes(b.responses) + bytes(b.last_movable);
   for (auto _ : state) benchmark::DoNotOptimize(work);
   state.counters["record bytes/body"] = sizeof(GELVA2D_POLYGON);
   state.counters["pass bytes/body"] = work / count;

@@ -32,6 +32,8 @@ constexpr std::int64_t MAX_CELLS_PER_BODY = 64;
 // Bodies a thread takes at a time.
 constexpr std::int64_t BODY_GRAIN = 64;
 constexpr std::int64_t PAIR_GRAIN = 32;
+// Partners a body keeps from counting them to writing its pairs: most have a handful.
+constexpr std::int64_t PARTNER_SLOTS = 12;
 
 // The same test as the collision test's own: touching boxes overlap.
 bool Apart(const BodyBox& a, const BodyBox& b) {
@@ -63,28 +65,62 @@ std::int32_t PositionsOf(const GELVA2D_BODY& body) {
   return std::clamp(body.NUMPOINTS, 0, GELVA2D_MAXPOINTS);
 }
 
-// Each body's boxes and the places of its points, as the tests and the responses read them.
+// A pass reads each body's points and springs from memory, body after body, 9 kB apart: the
+// records of the body AHEAD bodies on are asked for early, so that they arrive while this one is
+// worked on. Only the lines a ring of NUMPOINTS reads, as far as the arrays go.
+constexpr std::int64_t AHEAD = 2;
+
+void Prefetch(const GELVA2D_BODY& body, std::int32_t numpoints, bool springs) {
+  constexpr std::size_t LINE = 64;
+  const std::size_t points = static_cast<std::size_t>(std::clamp(numpoints, 0, GELVA2D_MAXPOINTS));
+  const char* first = reinterpret_cast<const char*>(body.POINTS.data());
+  for (std::size_t at = 0; at < points * sizeof(GELVA2D_POINT); at += LINE)
+    __builtin_prefetch(first + at);
+  if (!springs) return;
+  const char* spring = reinterpret_cast<const char*>(body.SPRINGS.data());
+  for (std::size_t at = 0; at < points * sizeof(GELVA2D_SPRING); at += LINE)
+    __builtin_prefetch(spring + at);
+}
+
+// Each body's box and the places of its points, as the tests and the responses read them; for a
+// plain ring also its points' X and Y, side by side for the ring test.
 void TakeBoxes(std::span<GELVA2D_POLYGON> bodies, CollisionPassBuffers& b) {
   const std::int64_t count = static_cast<std::int64_t>(bodies.size());
-  b.spring_start.resize(static_cast<std::size_t>(count + 1));
-  b.spring_start[0] = 0;
-  for (std::int64_t i = 0; i < count; ++i)
-    b.spring_start[i + 1] = b.spring_start[i] + std::max(0, bodies[i].BODY.NUMPOINTS - 2);
-  MakeRoom(b.springs, static_cast<std::size_t>(b.spring_start[count]));
-  b.springs.resize(static_cast<std::size_t>(b.spring_start[count]));
+  // What each body needs, read on every thread: each body's counts lie on a line of their own.
+  b.ring_start.resize(static_cast<std::size_t>(count + 1));
   b.position_start.resize(static_cast<std::size_t>(count + 1));
-  b.position_start[0] = 0;
-  for (std::int64_t i = 0; i < count; ++i)
-    b.position_start[i + 1] = b.position_start[i] + PositionsOf(bodies[i].BODY);
+  b.ring_start[0] = b.position_start[0] = 0;
+  SceneParallelFor(count, BODY_GRAIN, [&](std::int64_t begin, std::int64_t end) {
+    for (std::int64_t i = begin; i < end; ++i) {
+      const GELVA2D_BODY& body = bodies[i].BODY;
+      b.ring_start[i + 1] = GELVA2D_RINGROOM(body.NUMPOINTS);
+      b.position_start[i + 1] = PositionsOf(body);
+      b.movable[i] = body.MASS != 0.0f;
+    }
+  });
+  for (std::int64_t i = 0; i < count; ++i) {
+    b.ring_start[i + 1] += b.ring_start[i];
+    b.position_start[i + 1] += b.position_start[i];
+  }
+  MakeRoom(b.ring_points, static_cast<std::size_t>(b.ring_start[count]));
+  b.ring_points.resize(static_cast<std::size_t>(b.ring_start[count]));
   MakeRoom(b.positions, static_cast<std::size_t>(b.position_start[count]));
   b.positions.resize(static_cast<std::size_t>(b.position_start[count]));
   SceneParallelFor(count, BODY_GRAIN, [&](std::int64_t begin, std::int64_t end) {
     for (std::int64_t i = begin; i < end; ++i) {
       BodyBox& box = b.boxes[i];
       const GELVA2D_BODY& body = bodies[i].BODY;
-      const bool boxed =
-          GELVA2D_COLLISIONSHAPE(body, &box.min_x, b.springs.data() + b.spring_start[i]) &&
-          Finite(box);
+      if (i + AHEAD < end) Prefetch(bodies[i + AHEAD].BODY, body.NUMPOINTS, true);
+      bool boxed;
+      b.plain[i] = GELVA2D_ISPLAINRING(body);
+      if (b.plain[i]) {
+        GELVA2D_RINGPOINTS& ring = b.rings[i];
+        boxed = GELVA2D_TAKERINGPOINTS(body, b.ring_points.data() + b.ring_start[i], ring);
+        if (boxed) box = {ring.MIN_X, ring.MIN_Y, ring.MAX_X, ring.MAX_Y};
+      } else {
+        boxed =
+            GELVA2D_COLLISIONBOX(body, box.min_x, box.min_y, box.max_x, box.max_y) && Finite(box);
+      }
       b.kind[i] = boxed ? IN_GRID : NO_BOX;
       TGLVECTOR* positions = b.positions.data() + b.position_start[i];
       for (std::int32_t p = 0, n = PositionsOf(body); p < n; ++p)
@@ -126,43 +162,58 @@ Grid ChooseGrid(std::int64_t count, CollisionPassBuffers& b) {
   return grid;
 }
 
-// The cells of every body in the grid, in ascending body order within each cell.
+// Adds 1 to a counter that other threads add to as well; returns what it held. (GCC's and Clang's
+// atomic builtins: the C++ library of the WebAssembly build has no std::atomic_ref.)
+std::int32_t AtomicIncrement(std::int32_t& counter) {
+  return __atomic_fetch_add(&counter, 1, __ATOMIC_RELAXED);
+}
+
+// The cells of every body in the grid. The bodies of a cell are in no set order (PartnersOf's
+// answer does not depend on it): they are counted and put in on every thread, through atomic
+// counters.
 void FillCells(std::int64_t count, const Grid& grid, CollisionPassBuffers& b) {
   const std::int64_t cells = static_cast<std::int64_t>(grid.nx) * grid.ny;
   MakeRoom(b.cell_start, static_cast<std::size_t>(cells + 1));
   b.cell_start.assign(static_cast<std::size_t>(cells + 1), 0);
-  b.outsiders.clear();
-  MakeRoom(b.outsiders, static_cast<std::size_t>(count));
-  for (std::int64_t i = 0; i < count; ++i) {
-    if (b.kind[i] == IN_GRID) {
+  auto cells_of = [&](std::int64_t i, auto&& visit) {
+    const CellRange& r = b.ranges[i];
+    for (std::int32_t y = r.y0; y <= r.y1; ++y)
+      for (std::int32_t x = r.x0; x <= r.x1; ++x) visit(y * grid.nx + x);
+  };
+  SceneParallelFor(count, BODY_GRAIN, [&](std::int64_t begin, std::int64_t end) {
+    for (std::int64_t i = begin; i < end; ++i) {
+      if (b.kind[i] != IN_GRID) continue;
       const BodyBox& box = b.boxes[i];
       CellRange& r = b.ranges[i];
       r = {grid.Column(box.min_x), grid.Row(box.min_y), grid.Column(box.max_x),
            grid.Row(box.max_y)};
       const std::int64_t covered = static_cast<std::int64_t>(r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1);
-      if (covered > MAX_CELLS_PER_BODY) b.kind[i] = BIG;
+      if (covered > MAX_CELLS_PER_BODY) {
+        b.kind[i] = BIG;
+        continue;
+      }
+      cells_of(i, [&](std::int32_t cell) { AtomicIncrement(b.cell_start[cell + 1]); });
     }
-    if (b.kind[i] != IN_GRID) {
-      b.outsiders.push_back(static_cast<std::int32_t>(i));
-      continue;
-    }
-    const CellRange& r = b.ranges[i];
-    for (std::int32_t y = r.y0; y <= r.y1; ++y)
-      for (std::int32_t x = r.x0; x <= r.x1; ++x) ++b.cell_start[y * grid.nx + x + 1];
-  }
+  });
+  b.outsiders.clear();
+  MakeRoom(b.outsiders, static_cast<std::size_t>(count));
+  for (std::int64_t i = 0; i < count; ++i)
+    if (b.kind[i] != IN_GRID) b.outsiders.push_back(static_cast<std::int32_t>(i));
   for (std::int64_t c = 0; c < cells; ++c) b.cell_start[c + 1] += b.cell_start[c];
   MakeRoom(b.cell_bodies, static_cast<std::size_t>(b.cell_start[cells]));
   b.cell_bodies.resize(static_cast<std::size_t>(b.cell_start[cells]));
   // Filled through a cursor per cell: the starts, moved along as bodies go in.
   MakeRoom(b.cell_fill, static_cast<std::size_t>(cells));
   b.cell_fill.assign(b.cell_start.begin(), b.cell_start.end() - 1);
-  for (std::int64_t i = 0; i < count; ++i) {
-    if (b.kind[i] != IN_GRID) continue;
-    const CellRange& r = b.ranges[i];
-    for (std::int32_t y = r.y0; y <= r.y1; ++y)
-      for (std::int32_t x = r.x0; x <= r.x1; ++x)
-        b.cell_bodies[b.cell_fill[y * grid.nx + x]++] = static_cast<std::int32_t>(i);
-  }
+  SceneParallelFor(count, BODY_GRAIN, [&](std::int64_t begin, std::int64_t end) {
+    for (std::int64_t i = begin; i < end; ++i) {
+      if (b.kind[i] != IN_GRID) continue;
+      cells_of(i, [&](std::int32_t cell) {
+        const std::int32_t at = AtomicIncrement(b.cell_fill[cell]);
+        b.cell_bodies[at] = static_cast<std::int32_t>(i);
+      });
+    }
+  });
 }
 
 // Calls EMIT(j) for every j > i whose pair with i must be tested, each once, in no set order.
@@ -199,14 +250,42 @@ void PartnersOf(std::int32_t i, std::int64_t count, const Grid& grid, const Coll
   }
 }
 
+// The hints of body I's pairs PAIRS to END from the same pairs of the pass before, when it had the
+// same bodies: both lists are in ascending order of j.
+void CarryHints(std::int64_t i, PairTests* pairs, PairTests* end, const CollisionPassBuffers& b) {
+  const PairTests* last = b.last_pairs.data() + b.last_pair_count[i];
+  const PairTests* last_end = b.last_pairs.data() + b.last_pair_count[i + 1];
+  for (PairTests* pair = pairs; pair != end; ++pair) {
+    while (last != last_end && last->j < pair->j) ++last;
+    const bool same = last != last_end && last->j == pair->j;
+    pair->first_hint = same ? last->first_hint : 0;
+    pair->second_hint = same ? last->second_hint : 0;
+  }
+}
+
 // The candidate pairs in ascending order of i, then j: counted per body, then written where the
-// counts put them, each body's partners sorted.
+// counts put them, each body's partners sorted, with the hints of the pass before.
 void FindPairs(std::int64_t count, const Grid& grid, CollisionPassBuffers& b) {
+  // The pairs of the pass before become the source of hints; their memory is reused in turn.
+  std::swap(b.pairs, b.last_pairs);
+  std::swap(b.pair_count, b.last_pair_count);
+  const bool hints =
+      b.last_body_count == count && b.last_pair_count.size() == static_cast<std::size_t>(count + 1);
+  b.last_body_count = count;
+  MakeRoom(b.pair_count, static_cast<std::size_t>(count + 1));
   b.pair_count.assign(static_cast<std::size_t>(count + 1), 0);
+  // Each body's partners are counted and, as far as its slots go, kept; a body with more is
+  // looked at again when its pairs are written.
+  MakeRoom(b.partner_slots, static_cast<std::size_t>(count * PARTNER_SLOTS));
+  b.partner_slots.resize(static_cast<std::size_t>(count * PARTNER_SLOTS));
   SceneParallelFor(count, BODY_GRAIN, [&](std::int64_t begin, std::int64_t end) {
     for (std::int64_t i = begin; i < end; ++i) {
+      std::int32_t* slots = b.partner_slots.data() + i * PARTNER_SLOTS;
       std::int32_t n = 0;
-      PartnersOf(static_cast<std::int32_t>(i), count, grid, b, [&](std::int32_t) { ++n; });
+      PartnersOf(static_cast<std::int32_t>(i), count, grid, b, [&](std::int32_t j) {
+        if (n < PARTNER_SLOTS) slots[n] = j;
+        ++n;
+      });
       b.pair_count[i + 1] = n;
     }
   });
@@ -217,27 +296,49 @@ void FindPairs(std::int64_t count, const Grid& grid, CollisionPassBuffers& b) {
     for (std::int64_t i = begin; i < end; ++i) {
       PairTests* out = b.pairs.data() + b.pair_count[i];
       PairTests* next = out;
-      PartnersOf(static_cast<std::int32_t>(i), count, grid, b, [&](std::int32_t j) {
-        next->i = static_cast<std::int32_t>(i);
-        next->j = j;
-        ++next;
-      });
+      auto add = [&](std::int32_t j) {
+        *next++ = {static_cast<std::int32_t>(i), j, false, false, 0, 0};
+      };
+      if (b.pair_count[i + 1] - b.pair_count[i] <= PARTNER_SLOTS) {
+        const std::int32_t* slots = b.partner_slots.data() + i * PARTNER_SLOTS;
+        for (std::int32_t k = 0; k < b.pair_count[i + 1] - b.pair_count[i]; ++k) add(slots[k]);
+      } else {
+        PartnersOf(static_cast<std::int32_t>(i), count, grid, b, add);
+      }
       std::sort(out, next, [](const PairTests& a, const PairTests& c) { return a.j < c.j; });
+      if (hints) CarryHints(i, out, next, b);
     }
   });
 }
 
-constexpr GELVA2D_COLLISIONTEST NOT_RUN{false, false, 0.0f, 0.0f};
-
-// One test; bodies with a box are tested within the boxes already taken.
-GELVA2D_COLLISIONTEST Test(const GELVA2D_BODY& first, std::int32_t i, const GELVA2D_BODY& second,
-                           std::int32_t j, std::int32_t mode, const CollisionPassBuffers& b) {
+// Whether FIRST's test against SECOND hits, for bodies that are not both plain rings: within the
+// boxes already taken when both have one, else the whole collision test.
+bool Hits(const GELVA2D_BODY& first, std::int32_t i, const GELVA2D_BODY& second, std::int32_t j,
+          std::int32_t mode, const CollisionPassBuffers& b) {
   // An immovable body's own test is never run.
-  if (first.MASS == 0.0f) return NOT_RUN;
-  if (b.kind[i] == NO_BOX || b.kind[j] == NO_BOX) return GELVA2D_TESTCOLLISION(first, second, mode);
-  return GELVA2D_TESTCOLLISIONSHAPES(first, &b.boxes[i].min_x, b.springs.data() + b.spring_start[i],
-                                     second, &b.boxes[j].min_x,
-                                     b.springs.data() + b.spring_start[j], mode);
+  if (!b.movable[i]) return false;
+  if (b.kind[i] == NO_BOX || b.kind[j] == NO_BOX)
+    return GELVA2D_TESTCOLLISION(first, second, mode).HIT;
+  return GELVA2D_TESTCOLLISIONINBOXES(first, &b.boxes[i].min_x, second, &b.boxes[j].min_x, mode)
+      .HIT;
+}
+
+// Both tests of a pair; plain rings with a box take the ring test, which answers both at once.
+void TestPair(PairTests& pair, const GELVA2D_BODY& first, const GELVA2D_BODY& second,
+              std::int32_t mode, const CollisionPassBuffers& b) {
+  const std::int32_t i = pair.i, j = pair.j;
+  if (b.plain[i] && b.plain[j] && b.kind[i] != NO_BOX && b.kind[j] != NO_BOX) {
+    GELVA2D_RINGHINTS hints{pair.first_hint, pair.second_hint};
+    const GELVA2D_RINGTESTS tests =
+        GELVA2D_TESTRINGS(b.rings[i], b.rings[j], mode, b.movable[i], b.movable[j], hints);
+    pair.first = tests.FIRST_HITS;
+    pair.second = tests.SECOND_HITS;
+    pair.first_hint = hints.FIRST;
+    pair.second_hint = hints.SECOND;
+    return;
+  }
+  pair.first = Hits(first, i, second, j, mode, b);
+  pair.second = Hits(second, j, first, i, mode, b);
 }
 
 void RunTests(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode, CollisionPassBuffers& b) {
@@ -245,10 +346,7 @@ void RunTests(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode, CollisionPas
                    [&](std::int64_t begin, std::int64_t end) {
                      for (std::int64_t p = begin; p < end; ++p) {
                        PairTests& pair = b.pairs[p];
-                       const GELVA2D_BODY& first = bodies[pair.i].BODY;
-                       const GELVA2D_BODY& second = bodies[pair.j].BODY;
-                       pair.first = Test(first, pair.i, second, pair.j, mode, b);
-                       pair.second = Test(second, pair.j, first, pair.i, mode, b);
+                       TestPair(pair, bodies[pair.i].BODY, bodies[pair.j].BODY, mode, b);
                      }
                    });
 }
@@ -258,20 +356,24 @@ void RunTests(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode, CollisionPas
 void GatherResponses(std::int64_t count, CollisionPassBuffers& b) {
   b.response_start.assign(static_cast<std::size_t>(count + 1), 0);
   for (const PairTests& pair : b.pairs) {
-    if (pair.first.HIT) ++b.response_start[pair.i + 1];
-    if (pair.second.HIT) ++b.response_start[pair.j + 1];
+    if (pair.first) ++b.response_start[pair.i + 1];
+    if (pair.second) ++b.response_start[pair.j + 1];
   }
   for (std::int64_t i = 0; i < count; ++i) b.response_start[i + 1] += b.response_start[i];
   MakeRoom(b.responses, static_cast<std::size_t>(b.response_start[count]));
   b.responses.resize(static_cast<std::size_t>(b.response_start[count]));
   b.cell_fill.assign(b.response_start.begin(), b.response_start.end() - 1);
   for (const PairTests& pair : b.pairs) {
-    if (pair.first.HIT) b.responses[b.cell_fill[pair.i]++] = pair.j;
-    if (pair.second.HIT) b.responses[b.cell_fill[pair.j]++] = pair.i;
+    if (pair.first) b.responses[b.cell_fill[pair.i]++] = pair.j;
+    if (pair.second) b.responses[b.cell_fill[pair.j]++] = pair.i;
   }
 }
 
-bool Record(const GELVA2D_COLLISIONTEST& test) {
+// Runs BODY's whole test against OTHER, when BODY has mass, and stores what it records; false when
+// it records nothing.
+bool Record(const GELVA2D_BODY& body, const GELVA2D_BODY& other, std::int32_t mode) {
+  if (body.MASS == 0.0f) return false;
+  const GELVA2D_COLLISIONTEST test = GELVA2D_TESTCOLLISION(body, other, mode);
   if (!test.RECORDS) return false;
   INTERSECTIONPOINT_[0].X = test.X;
   INTERSECTIONPOINT_[0].Y = test.Y;
@@ -279,36 +381,26 @@ bool Record(const GELVA2D_COLLISIONTEST& test) {
 }
 
 // INTERSECTIONPOINT_ as the plain pass leaves it: walking its tests backwards, the first that
-// records anything. A pair that was not a candidate is tested here, which is cheap: its boxes are
-// apart, and the record of such a test is usually its very last segment pair's.
+// records anything. Almost every test records something (a hit its crossing, a miss the last
+// segment pair it tried that was not parallel), so this is usually the very last test of the
+// pass, j's against i for the last pair, and the pairs in between are passed over unseen.
 void RecordAsThePlainPass(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode,
                           CollisionPassBuffers& b) {
   const std::int64_t count = static_cast<std::int64_t>(bodies.size());
   b.last_movable.resize(static_cast<std::size_t>(count));
   std::int32_t last = -1;
   for (std::int64_t k = 0; k < count; ++k) {
-    if (bodies[k].BODY.MASS != 0.0f) last = static_cast<std::int32_t>(k);
+    if (b.movable[k]) last = static_cast<std::int32_t>(k);
     b.last_movable[k] = last;
   }
-  auto tests_of = [&](std::int32_t i, std::int32_t j) {
-    const PairTests key{i, j, NOT_RUN, NOT_RUN};
-    const auto found = std::lower_bound(
-        b.pairs.begin(), b.pairs.end(), key,
-        [](const PairTests& a, const PairTests& c) { return a.i != c.i ? a.i < c.i : a.j < c.j; });
-    if (found != b.pairs.end() && found->i == i && found->j == j) return *found;
-    const GELVA2D_BODY& first = bodies[i].BODY;
-    const GELVA2D_BODY& second = bodies[j].BODY;
-    return PairTests{i, j,
-                     first.MASS != 0.0f ? GELVA2D_TESTCOLLISION(first, second, mode) : NOT_RUN,
-                     second.MASS != 0.0f ? GELVA2D_TESTCOLLISION(second, first, mode) : NOT_RUN};
-  };
   for (std::int64_t i = count - 2; i >= 0; --i) {
-    const bool movable_i = bodies[i].BODY.MASS != 0.0f;
+    const GELVA2D_BODY& first = bodies[i].BODY;
+    const bool movable_i = b.movable[i];
     // Pairs without a test (both immovable) are passed over.
     std::int64_t j = movable_i ? count - 1 : b.last_movable[count - 1];
     while (j > i) {
-      const PairTests tests = tests_of(static_cast<std::int32_t>(i), static_cast<std::int32_t>(j));
-      if (Record(tests.second) || Record(tests.first)) return;
+      const GELVA2D_BODY& second = bodies[j].BODY;
+      if (Record(second, first, mode) || Record(first, second, mode)) return;
       j = movable_i ? j - 1 : b.last_movable[j - 1];
     }
   }
@@ -326,10 +418,16 @@ void TestCollisionPass(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode,
                        CollisionPassBuffers& buffers) {
   const std::int64_t count = static_cast<std::int64_t>(bodies.size());
   CollisionPassBuffers& b = buffers;
-  b.pairs.clear();
   b.response_start.assign(static_cast<std::size_t>(count + 1), 0);
-  if (count < 2) return;
+  if (count < 2) {
+    b.pairs.clear();
+    b.last_body_count = -1;
+    return;
+  }
   b.boxes.resize(static_cast<std::size_t>(count));
+  b.rings.resize(static_cast<std::size_t>(count));
+  b.plain.resize(static_cast<std::size_t>(count));
+  b.movable.resize(static_cast<std::size_t>(count));
   b.kind.resize(static_cast<std::size_t>(count));
   b.ranges.resize(static_cast<std::size_t>(count));
   TakeBoxes(bodies, b);
@@ -345,13 +443,19 @@ void RespondAsTested(std::span<GELVA2D_POLYGON> bodies, std::int64_t body,
                      const CollisionPassBuffers& buffers) {
   const CollisionPassBuffers& b = buffers;
   if (b.response_start.size() <= static_cast<std::size_t>(body) + 1) return;
+  // In order, a handful at a time: each point of the body goes through a handful at once.
+  constexpr std::int32_t AT_ONCE = 16;
+  GELVA2D_RESPONSE responses[AT_ONCE];
+  std::int32_t ready = 0;
   for (std::int32_t k = b.response_start[body]; k < b.response_start[body + 1]; ++k) {
     const std::int32_t other = b.responses[k];
-    GELVA2D_RESPONDTOPOSITIONS(
-        bodies[body].BODY, b.positions.data() + b.position_start[other],
+    responses[ready++] = {
+        b.positions.data() + b.position_start[other],
         static_cast<std::int32_t>(b.position_start[other + 1] - b.position_start[other]),
-        bodies[other].BODY);
+        &bodies[other].BODY};
+    if (ready == AT_ONCE) GELVA2D_RESPONDTOALL(bodies[body].BODY, responses, ready), ready = 0;
   }
+  if (ready > 0) GELVA2D_RESPONDTOALL(bodies[body].BODY, responses, ready);
 }
 
 void RunCollisionPass(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode,

@@ -3,15 +3,19 @@
 // every pair i < j in ascending order of i, then j (the plain pass), and much cheaper.
 //
 // Positions do not change during the pass (a response rewrites velocities only), so:
-//  - each body's ring box and tested springs are taken once; a pair whose boxes are apart cannot
-//    touch, and only the
-//    pairs whose boxes overlap (found through a uniform grid, in ascending order) are tested;
-//    bodies that no box describes (a NaN or infinite coordinate) are tested against every body;
+//  - each body's ring box and points are taken once; a pair whose boxes are apart cannot touch,
+//    and only the pairs whose boxes overlap (found through a uniform grid, in ascending order) are
+//    tested; bodies that no box describes (a NaN or infinite coordinate) are tested against every
+//    body;
 //  - the tests read positions alone and do not depend on the responses, so the tests of all those
 //    pairs run first, on every thread, and the responses follow, each body's in the plain pass's
 //    order (a response changes only the responding body, so bodies respond on every thread);
+//  - a test's answer does not depend on the order in which it looks at segments, so the tests of
+//    rings as SETPOLYGON builds them take the short road of softbody/ring_collision.h, trying
+//    first the segments that crossed in the same pair's test of the frame before;
 //  - INTERSECTIONPOINT_ ends as the plain pass leaves it: what the last test in that order that
-//    records anything recorded, found by walking the order backwards (usually one step).
+//    records anything recorded, found by running the tests of that order backwards, in full
+//    (usually one).
 
 #include <cstdint>
 #include <span>
@@ -19,6 +23,7 @@
 
 #include "softbody/body.h"
 #include "softbody/collision.h"
+#include "softbody/ring_collision.h"
 
 // Working memory of the pass, kept from frame to frame so that a running scene allocates nothing
 // once it has settled (it grows when a frame needs more than any frame before).
@@ -31,27 +36,36 @@ struct CollisionPassBuffers {
   };
   struct PairTests {
     std::int32_t i, j;
-    GELVA2D_COLLISIONTEST first;   // i against j, run when i has mass
-    GELVA2D_COLLISIONTEST second;  // j against i, run when j has mass
+    bool first;   // i's test against j hit (run when i has mass)
+    bool second;  // j's test against i hit (run when j has mass)
+    // The segments that crossed in each test of plain rings, tried first in the next frame's.
+    std::uint32_t first_hint, second_hint;
   };
 
   std::vector<BodyBox> boxes;
-  std::vector<std::int64_t> spring_start;    // per body: where its springs' boxes start
-  std::vector<GELVA2D_SPRINGSHAPE> springs;  // every body's tested springs, taken once a pass
-  std::vector<std::uint8_t> kind;            // per body: in the grid, big, or without a box
-  std::vector<CellRange> ranges;             // per body in the grid: the cells its box covers
-  std::vector<float> extents;                // scratch for choosing the cell size
-  std::vector<std::int32_t> cell_start;      // per cell: where its bodies start in cell_bodies
-  std::vector<std::int32_t> cell_bodies;     // the bodies of each cell, in ascending order
-  std::vector<std::int32_t> outsiders;       // big bodies and bodies without a box, ascending
-  std::vector<std::int32_t> cell_fill;       // per cell: where the next body goes while filling
-  std::vector<std::int32_t> pair_count;      // per body i: where its pairs start in pairs
-  std::vector<PairTests> pairs;              // candidate pairs in the plain pass's order
-  std::vector<std::int64_t> position_start;  // per body: where its points' places start
-  std::vector<TGLVECTOR> positions;          // points 1 to NUMPOINTS of each body, as tested
-  std::vector<std::int32_t> response_start;  // per body: where its responses start
-  std::vector<std::int32_t> responses;       // the bodies each body responds to, in order
-  std::vector<std::int32_t> last_movable;    // per body: the last body at or before it with mass
+  std::vector<std::int64_t> ring_start;   // per body: where its room starts in ring_points
+  std::vector<float> ring_points;         // each plain ring's points and segment boxes, once a pass
+  std::vector<GELVA2D_RINGPOINTS> rings;  // per plain ring: its points in ring_points
+  std::vector<std::uint8_t> plain;        // per body: a ring as SETPOLYGON builds it
+  std::vector<std::uint8_t> movable;      // per body: its MASS is not 0
+  std::vector<std::uint8_t> kind;         // per body: in the grid, big, or without a box
+  std::vector<CellRange> ranges;          // per body in the grid: the cells its box covers
+  std::vector<float> extents;             // scratch for choosing the cell size
+  std::vector<std::int32_t> cell_start;   // per cell: where its bodies start in cell_bodies
+  std::vector<std::int32_t> cell_bodies;  // the bodies of each cell, in no set order
+  std::vector<std::int32_t> outsiders;    // big bodies and bodies without a box, ascending
+  std::vector<std::int32_t> cell_fill;    // per cell: where the next body goes while filling
+  std::vector<std::int32_t> partner_slots;    // per body: its first partners, found once
+  std::vector<std::int32_t> pair_count;       // per body i: where its pairs start in pairs
+  std::vector<PairTests> pairs;               // candidate pairs in the plain pass's order
+  std::vector<std::int32_t> last_pair_count;  // pair_count of the pass before, for its hints
+  std::vector<PairTests> last_pairs;          // pairs of the pass before
+  std::int64_t last_body_count = -1;          // bodies of the pass before
+  std::vector<std::int64_t> position_start;   // per body: where its points' places start
+  std::vector<TGLVECTOR> positions;           // points 1 to NUMPOINTS of each body, as tested
+  std::vector<std::int32_t> response_start;   // per body: where its responses start
+  std::vector<std::int32_t> responses;        // the bodies each body responds to, in order
+  std::vector<std::int32_t> last_movable;     // per body: the last body at or before it with mass
 };
 
 // The plain pass: GELVA2D_ADDCOLLISION for every pair i < j, in order.

@@ -94,7 +94,7 @@ bool BoxOfRing(const GELVA2D_BODY& body, Box& box) {
     box.min_y = std::min(box.min_y, p.Y);
     box.max_x = std::max(box.max_x, p.X);
     box.max_y = std::max(box.max_y, p.Y);
-    nan |= std::isnan(p.X) | std::isnan(p.Y);
+    nan |= std::isnan(p.X) || std::isnan(p.Y);
   }
   return !nan;
 }
@@ -182,14 +182,12 @@ bool FirstHitOfAllPairs(const GELVA2D_BODY& BODY1, const GELVA2D_BODY& BODY2, co
 // After a test without a hit, INTERSECTIONPOINT_ holds what the last segment pair in test order
 // with a non-zero denominator recorded (or what it held before, if there is none). Searching
 // backwards finds that pair, usually the very last one, without making the other calls.
-// CORNERS1(k) and CORNERS2(m) give the springs' corners.
-template <typename Corners1, typename Corners2>
-void RecordLastCrossingOf(int springs1, Corners1&& corners1, int springs2, Corners2&& corners2,
-                          const ModeEdges& mode, GELVA2D_COLLISIONTEST& result) {
-  for (int k = springs1; k >= 1; --k) {
-    const SpringCorners first = corners1(k);
-    for (int m = springs2; m >= 1; --m) {
-      const SpringCorners second = corners2(m);
+void RecordLastCrossing(const GELVA2D_BODY& BODY1, const GELVA2D_BODY& BODY2, const ModeEdges& mode,
+                        GELVA2D_COLLISIONTEST& result) {
+  for (int k = BODY1.NUMPOINTS - 2; k >= 1; --k) {
+    const SpringCorners first = CornersOf(BODY1, k);
+    for (int m = BODY2.NUMPOINTS - 2; m >= 1; --m) {
+      const SpringCorners second = CornersOf(BODY2, m);
       for (int s = 3; s >= 0; --s) {
         const TGLVECTOR& P3 = second.corner[SECOND_BODY_EDGES[s].from];
         const TGLVECTOR& P4 = second.corner[SECOND_BODY_EDGES[s].to];
@@ -204,106 +202,6 @@ void RecordLastCrossingOf(int springs1, Corners1&& corners1, int springs2, Corne
       }
     }
   }
-}
-
-void RecordLastCrossing(const GELVA2D_BODY& BODY1, const GELVA2D_BODY& BODY2, const ModeEdges& mode,
-                        GELVA2D_COLLISIONTEST& result) {
-  RecordLastCrossingOf(
-      BODY1.NUMPOINTS - 2, [&](int k) { return CornersOf(BODY1, k); }, BODY2.NUMPOINTS - 2,
-      [&](int m) { return CornersOf(BODY2, m); }, mode, result);
-}
-
-SpringCorners CornersOfShape(const GELVA2D_SPRINGSHAPE& shape) {
-  SpringCorners corners;
-  for (int c = 0; c < 4; ++c) corners.corner[c] = {shape.X[c], shape.Y[c], 0.0f};
-  return corners;
-}
-
-Box BoxOf(const GELVA2D_SPRINGSHAPE& box) {
-  return {box.MIN_X, box.MIN_Y, box.MAX_X, box.MAX_Y};
-}
-
-// A spring's corners with the boxes of its edges (in the order of EDGES) and which of them reach
-// into the overlap of the two rings' boxes: an edge that does not cannot hit.
-struct NearEdges {
-  SpringCorners corners;
-  Box edge[4];
-  unsigned near;  // a bit each; set by EdgesOf, so that an array of them costs nothing to declare
-};
-
-NearEdges EdgesOf(const GELVA2D_SPRINGSHAPE& shape, const EdgeCorners* edges, int count,
-                  const Box& overlap) {
-  NearEdges e;
-  e.near = 0;
-  e.corners = CornersOfShape(shape);
-  for (int i = 0; i < count; ++i) {
-    const TGLVECTOR& a = e.corners.corner[edges[i].from];
-    const TGLVECTOR& b = e.corners.corner[edges[i].to];
-    e.edge[i] = {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
-    if (!Apart(e.edge[i], overlap)) e.near |= 1u << i;
-  }
-  return e;
-}
-
-// PairHits for the edges near the overlap whose boxes meet, in the same order. Edge boxes that are
-// apart are what INTERSECTLINES2D's own box test rejects, with the same comparisons, so only the
-// rest of its test remains for the pairs left.
-bool NearPairHits(const NearEdges& first, const NearEdges& second, const ModeEdges& mode,
-                  GELVA2D_COLLISIONTEST& result) {
-  for (int s = 0; s < 4; ++s) {
-    if ((second.near & (1u << s)) == 0) continue;
-    for (int f = 0; f < mode.count; ++f) {
-      if ((first.near & (1u << f)) == 0 || Apart(first.edge[f], second.edge[s])) continue;
-      const TGLVECTOR& P1 = first.corners.corner[mode.edges[f].from];
-      const TGLVECTOR& P2 = first.corners.corner[mode.edges[f].to];
-      const TGLVECTOR& P3 = second.corners.corner[SECOND_BODY_EDGES[s].from];
-      const TGLVECTOR& P4 = second.corners.corner[SECOND_BODY_EDGES[s].to];
-      const float D = segment_intersection::Denominator(P1, P2, P3, P4);
-      if (D == 0.0f) continue;
-      if (segment_intersection::CrossesWithinBoth(
-              P1, P2, P3, D, segment_intersection::PositionAlongFirst(P1, P3, P4, D))) {
-        RecordCrossingOf(P1, P2, P3, P4, result);
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
-// FirstHitOfOverlappingPairs over springs whose shapes were taken beforehand. A crossing lies on an
-// edge of each body, so inside both ring boxes: a spring, or an edge, whose box misses their
-// overlap cannot hit, which leaves, in a contact, the springs and edges near it.
-bool FirstHitOfOverlappingBoxes(const GELVA2D_BODY& BODY1, const GELVA2D_SPRINGSHAPE* boxes1,
-                                const Box& ring1, const GELVA2D_BODY& BODY2,
-                                const GELVA2D_SPRINGSHAPE* boxes2, const Box& ring2,
-                                const ModeEdges& mode, GELVA2D_COLLISIONTEST& result) {
-  const Box overlap{std::max(ring1.min_x, ring2.min_x), std::max(ring1.min_y, ring2.min_y),
-                    std::min(ring1.max_x, ring2.max_x), std::min(ring1.max_y, ring2.max_y)};
-  const int springs1 = BODY1.NUMPOINTS - 2, springs2 = BODY2.NUMPOINTS - 2;
-  int candidates[GELVA2D_MAXPOINTS];
-  int count = 0;
-  for (int m = 0; m < springs2; ++m)
-    if (!Apart(BoxOf(boxes2[m]), overlap)) candidates[count++] = m;
-  if (count == 0) return false;
-  // The second body's candidates' edges, taken as they are first needed.
-  NearEdges second[GELVA2D_MAXPOINTS];
-  bool read[GELVA2D_MAXPOINTS] = {};
-  for (int k = 0; k < springs1; ++k) {
-    const Box box = BoxOf(boxes1[k]);
-    if (Apart(box, overlap)) continue;
-    const NearEdges first = EdgesOf(boxes1[k], mode.edges, mode.count, overlap);
-    if (first.near == 0) continue;
-    for (int c = 0; c < count; ++c) {
-      const int m = candidates[c];
-      if (Apart(box, BoxOf(boxes2[m]))) continue;
-      if (!read[c]) {
-        second[c] = EdgesOf(boxes2[m], SECOND_BODY_EDGES, 4, overlap);
-        read[c] = true;
-      }
-      if (second[c].near != 0 && NearPairHits(first, second[c], mode, result)) return true;
-    }
-  }
-  return false;
 }
 
 }  // namespace
@@ -324,11 +222,62 @@ void GELVA2D_RESPONDTOCOLLISION(GELVA2D_BODY& body, const GELVA2D_BODY& other) {
   Respond(body, [&](int I) -> const TGLVECTOR& { return other.POINTS[I].POS; });
 }
 
+namespace {
+// X, Y and Z (and a fourth lane that is not used) side by side.
+typedef float FloatQuad __attribute__((vector_size(16)));
+typedef double DoubleQuad __attribute__((vector_size(32)));
+
+FloatQuad Load(const TGLVECTOR& v) {
+  return FloatQuad{v.X, v.Y, v.Z, 0.0f};
+}
+
+void Store(TGLVECTOR& v, FloatQuad quad) {
+  v = {quad[0], quad[1], quad[2]};
+}
+}  // namespace
+
 void GELVA2D_RESPONDTOPOSITIONS(GELVA2D_BODY& BODY, const TGLVECTOR* POSITIONS, std::int32_t COUNT,
                                 const GELVA2D_BODY& OTHER) {
-  Respond(BODY, [&](int I) -> const TGLVECTOR& {
-    return I <= COUNT ? POSITIONS[I - 1] : OTHER.POINTS[I].POS;
-  });
+  const GELVA2D_RESPONSE response{POSITIONS, COUNT, &OTHER};
+  GELVA2D_RESPONDTOALL(BODY, &response, 1);
+}
+
+void GELVA2D_RESPONDTOALL(GELVA2D_BODY& BODY, const GELVA2D_RESPONSE* RESPONSES,
+                          std::int32_t COUNT) {
+  // Beyond the arrays the checked loop stops the program, as it should.
+  if (BODY.NUMPOINTS > GELVA2D_MAXPOINTS) {
+    for (std::int32_t r = 0; r < COUNT; ++r) {
+      const GELVA2D_RESPONSE& response = RESPONSES[r];
+      Respond(BODY, [&](int I) -> const TGLVECTOR& {
+        return I <= response.COUNT ? response.POSITIONS[I - 1] : response.OTHER->POINTS[I].POS;
+      });
+    }
+    return;
+  }
+  // Respond's operations on X, Y and Z at once, point by point: each point's velocity goes
+  // through the responses in their order, and keeps the last push. A difference of two floats
+  // formed in double and rounded to float is the float difference (double has more than twice
+  // float's precision, so rounding twice is rounding once), and so is a product by 0.25, which is
+  // exact: only the product by the reciprocal of 1 * 0.6673 * 1 (ADDGRAVITYPOINT's divisor with
+  // masses 1) needs the double.
+  const double reciprocal = 1.0 / (1.0 * GRAVITY_POINT_CONSTANT * 1.0);
+  const float damping = static_cast<float>(RESPONSE_DAMPING);
+  GELVA2D_POINT* point = BODY.POINTS.data();  // point I at [I - 1]
+  TGLVECTOR* gravity = BODY.GRAVITYPOINT.data();
+  for (int i = 0; i < BODY.NUMPOINTS; ++i) {
+    const FloatQuad position = Load(point[i].POS);
+    FloatQuad velocity = Load(point[i].VEL), g = Load(gravity[i]);
+    for (std::int32_t r = 0; r < COUNT; ++r) {
+      const GELVA2D_RESPONSE& response = RESPONSES[r];
+      const TGLVECTOR& other =
+          i < response.COUNT ? response.POSITIONS[i] : response.OTHER->POINTS.data()[i].POS;
+      g = __builtin_convertvector(
+          __builtin_convertvector(Load(other) - position, DoubleQuad) * reciprocal, FloatQuad);
+      velocity = (velocity - g) * damping;
+    }
+    Store(gravity[i], g);
+    Store(point[i].VEL, velocity);
+  }
 }
 
 bool GELVA2D_COLLISIONBOX(const GELVA2D_BODY& BODY, float& MIN_X, float& MIN_Y, float& MAX_X,
@@ -380,73 +329,6 @@ GELVA2D_COLLISIONTEST GELVA2D_TESTCOLLISION(const GELVA2D_BODY& BODY1, const GEL
   const bool boxed = BoxOfRing(BODY1, ring1) && BoxOfRing(BODY2, ring2);
   return boxed ? TestWithBoxes(BODY1, BODY2, mode, &ring1, &ring2)
                : TestWithBoxes(BODY1, BODY2, mode, nullptr, nullptr);
-}
-
-bool GELVA2D_COLLISIONSHAPE(const GELVA2D_BODY& BODY, float BOX[4],
-                            GELVA2D_SPRINGSHAPE* SPRINGBOXES) {
-  const int N = BODY.NUMPOINTS;
-  const int last = N - 1, springs = N - 2;
-  if (springs < 1 || last > GELVA2D_MAXPOINTS) return false;
-  // Every index is checked here once, so that the loops below and the tests that use these boxes
-  // read the records directly.
-  const GELVA2D_SPRING* spring = BODY.SPRINGS.data();  // spring k at [k - 1]
-  const GELVA2D_POINT* point = BODY.POINTS.data();     // point i at [i - 1]
-  for (int k = 0; k < springs; ++k) {
-    const GELVA2D_SPRING& s = spring[k];
-    if (s.I < 1 || s.I > last || s.J < 1 || s.J > last) return false;
-  }
-  // As BoxOfRing takes it.
-  constexpr float INF = std::numeric_limits<float>::infinity();
-  Box box = {INF, INF, -INF, -INF};
-  bool nan = false;
-  for (int i = 0; i < last; ++i) {
-    const TGLVECTOR& p = point[i].POS;
-    box.min_x = std::min(box.min_x, p.X);
-    box.min_y = std::min(box.min_y, p.Y);
-    box.max_x = std::max(box.max_x, p.X);
-    box.max_y = std::max(box.max_y, p.Y);
-    nan |= std::isnan(p.X) | std::isnan(p.Y);
-  }
-  if (nan) return false;
-  BOX[0] = box.min_x;
-  BOX[1] = box.min_y;
-  BOX[2] = box.max_x;
-  BOX[3] = box.max_y;
-  // Each spring's corners, as CornersOf takes them, and their box, as BoxAround takes it.
-  for (int k = 0; k < springs; ++k) {
-    const GELVA2D_SPRING& s = spring[k];
-    const TGLVECTOR& a = point[s.I - 1].POS;
-    const TGLVECTOR& b = point[s.J - 1].POS;
-    const TGLVECTOR& c = point[N - s.I - 1].POS;
-    const TGLVECTOR& d = point[N - s.J - 1].POS;
-    SPRINGBOXES[k] = {{a.X, b.X, c.X, d.X},
-                      {a.Y, b.Y, c.Y, d.Y},
-                      std::min(std::min(a.X, b.X), std::min(c.X, d.X)),
-                      std::min(std::min(a.Y, b.Y), std::min(c.Y, d.Y)),
-                      std::max(std::max(a.X, b.X), std::max(c.X, d.X)),
-                      std::max(std::max(a.Y, b.Y), std::max(c.Y, d.Y))};
-  }
-  return true;
-}
-
-GELVA2D_COLLISIONTEST GELVA2D_TESTCOLLISIONSHAPES(const GELVA2D_BODY& BODY1, const float BOX1[4],
-                                                  const GELVA2D_SPRINGSHAPE* SPRINGBOXES1,
-                                                  const GELVA2D_BODY& BODY2, const float BOX2[4],
-                                                  const GELVA2D_SPRINGSHAPE* SPRINGBOXES2,
-                                                  std::int32_t MODE) {
-  GELVA2D_COLLISIONTEST result{false, false, 0.0f, 0.0f};
-  const ModeEdges mode = FirstBodyEdges(MODE);
-  if (mode.count == 0) return result;
-  const Box ring1{BOX1[0], BOX1[1], BOX1[2], BOX1[3]}, ring2{BOX2[0], BOX2[1], BOX2[2], BOX2[3]};
-  result.HIT =
-      !Apart(ring1, ring2) && FirstHitOfOverlappingBoxes(BODY1, SPRINGBOXES1, ring1, BODY2,
-                                                         SPRINGBOXES2, ring2, mode, result);
-  if (!result.HIT)
-    RecordLastCrossingOf(
-        BODY1.NUMPOINTS - 2, [&](int k) { return CornersOfShape(SPRINGBOXES1[k - 1]); },
-        BODY2.NUMPOINTS - 2, [&](int m) { return CornersOfShape(SPRINGBOXES2[m - 1]); }, mode,
-        result);
-  return result;
 }
 
 GELVA2D_COLLISIONTEST GELVA2D_TESTCOLLISIONINBOXES(const GELVA2D_BODY& BODY1, const float BOX1[4],

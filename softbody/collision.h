@@ -26,27 +26,6 @@ GELVA2D_COLLISIONTEST GELVA2D_TESTCOLLISIONINBOXES(const GELVA2D_BODY& BODY1, co
                                                    const GELVA2D_BODY& BODY2, const float BOX2[4],
                                                    std::int32_t MODE);
 
-// One tested spring of a body as the collision test reads it: the X and Y of its corners A to D
-// (its ends and the points at NUMPOINTS minus theirs) and their box.
-struct GELVA2D_SPRINGSHAPE {
-  float X[4], Y[4];
-  float MIN_X, MIN_Y, MAX_X, MAX_Y;
-};
-
-// Takes BODY's ring box (as GELVA2D_COLLISIONBOX: MIN_X, MIN_Y, MAX_X, MAX_Y) and the shapes of
-// its tested springs 1 to NUMPOINTS - 2 into SPRINGBOXES[0] onwards, once for the many tests of a
-// frame's collision pass. False, with nothing taken, for a body no box describes.
-bool GELVA2D_COLLISIONSHAPE(const GELVA2D_BODY& BODY, float BOX[4],
-                            GELVA2D_SPRINGSHAPE* SPRINGBOXES);
-
-// GELVA2D_TESTCOLLISION for two bodies whose boxes GELVA2D_COLLISIONSHAPE took since they last
-// moved: the same answer and record.
-GELVA2D_COLLISIONTEST GELVA2D_TESTCOLLISIONSHAPES(const GELVA2D_BODY& BODY1, const float BOX1[4],
-                                                  const GELVA2D_SPRINGSHAPE* SPRINGBOXES1,
-                                                  const GELVA2D_BODY& BODY2, const float BOX2[4],
-                                                  const GELVA2D_SPRINGSHAPE* SPRINGBOXES2,
-                                                  std::int32_t MODE);
-
 // The box the collision test puts around a body's ring (points 1 to NUMPOINTS - 1, which hold
 // every tested corner). Two bodies whose boxes are apart (touching boxes overlap) never hit, in
 // either order and any mode. False, with the box untouched, for a body no box describes: a NaN
@@ -64,6 +43,17 @@ void GELVA2D_RESPONDTOCOLLISION(GELVA2D_BODY& BODY, const GELVA2D_BODY& OTHER);
 // further ones, which a step leaves alone, from OTHER itself.
 void GELVA2D_RESPONDTOPOSITIONS(GELVA2D_BODY& BODY, const TGLVECTOR* POSITIONS, std::int32_t COUNT,
                                 const GELVA2D_BODY& OTHER);
+
+// One response as GELVA2D_RESPONDTOPOSITIONS takes it.
+struct GELVA2D_RESPONSE {
+  const TGLVECTOR* POSITIONS;
+  std::int32_t COUNT;
+  const GELVA2D_BODY* OTHER;
+};
+
+// GELVA2D_RESPONDTOPOSITIONS for RESPONSES[0] to RESPONSES[COUNT - 1], in that order.
+void GELVA2D_RESPONDTOALL(GELVA2D_BODY& BODY, const GELVA2D_RESPONSE* RESPONSES,
+                          std::int32_t COUNT);
 
 // True when a tested pair of segments of the two bodies intersects. BODY1 contributes the edges
 // of MODE (GELVA2D_QUAD, GELVA2D_VERTICAL_LINS or GELVA2D_HORIZONTAL_LINS), BODY2 all four

@@ -12,6 +12,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geometry/segment_intersection.h"
@@ -76,6 +77,12 @@ std::vector<GELVA2D_POLYGON> RandomBodies(std::mt19937& rng, int count) {
     if (odd < 0.01f) body.POINTS[1 + rng() % (body.NUMPOINTS - 1)].POS.X = NAN;
     if (odd >= 0.01f && odd < 0.02f)
       body.POINTS[1 + rng() % (body.NUMPOINTS - 1)].POS.Y = std::numeric_limits<float>::infinity();
+    // Not a ring as SETPOLYGON builds it: a spring turned round, which the tests of plain rings
+    // leave to the whole collision test.
+    if (odd >= 0.02f && odd < 0.05f) {
+      GELVA2D_SPRING& spring = body.SPRINGS[1 + static_cast<int>(rng() % (body.NUMPOINTS - 2))];
+      std::swap(spring.I, spring.J);
+    }
   }
   return bodies;
 }
@@ -173,74 +180,160 @@ TEST_P(SpecialScene, EqualsThePlainPass) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SpecialScene,
-    ::testing::Values(
-        SpecialCase{"Ordinary", [](std::vector<GELVA2D_POLYGON>&) {}},
-        // Nothing moves: no test runs, the record stays as it was.
-        SpecialCase{"AllImmovable",
-                    [](std::vector<GELVA2D_POLYGON>& b) {
-                      for (auto& p : b) p.BODY.MASS = 0.0f;
-                    }},
-        // Only the first body moves: the last test of the pass is far back in its order.
-        SpecialCase{"OnlyTheFirstMoves",
-                    [](std::vector<GELVA2D_POLYGON>& b) {
-                      for (std::size_t i = 1; i < b.size(); ++i) b[i].BODY.MASS = 0.0f;
-                    }},
-        // Every point of the later bodies on one spot: their segments are all parallel and the
-        // tests that meet them record nothing.
-        SpecialCase{"LastBodiesCollapsedToAPoint",
-                    [](std::vector<GELVA2D_POLYGON>& b) {
-                      for (std::size_t i = b.size() / 2; i < b.size(); ++i)
-                        for (int k = 1; k <= b[i].BODY.NUMPOINTS; ++k)
-                          b[i].BODY.POINTS[k].POS = {1.0f, 1.0f, 0.0f};
-                    }},
-        SpecialCase{"AllOnOneSpot",
-                    [](std::vector<GELVA2D_POLYGON>& b) {
-                      for (auto& p : b)
-                        for (int k = 1; k <= p.BODY.NUMPOINTS; ++k)
-                          p.BODY.POINTS[k].POS = {2.0f, -3.0f, 0.0f};
-                    }},
-        // One body as large as the whole heap, the others small.
-        SpecialCase{"OneGiant",
-                    [](std::vector<GELVA2D_POLYGON>& b) {
-                      GELVA2D_IINITWORLD(-30, -30, 30, 30, -9.81f);
-                      std::memset(static_cast<void*>(&b[30]), 0, sizeof b[30]);
-                      b[30].SETPOLYGON(0.0f, 0.0f, 25.0f, 1.0f, 10.0f, 128);
-                    }},
-        // A body far away from the rest: the grid spans a huge world.
-        SpecialCase{"OneFarAway",
-                    [](std::vector<GELVA2D_POLYGON>& b) {
-                      for (int k = 1; k <= b[10].BODY.NUMPOINTS; ++k)
-                        b[10].BODY.POINTS[k].POS.X += 1e30f;
-                    }},
-        // Two diamonds meeting at one corner: their boxes touch, which counts as overlapping,
-        // and the corner is a hit.
-        SpecialCase{
-            "BoxesTouchingAtACorner",
-            [](std::vector<GELVA2D_POLYGON>& b) {
-              GELVA2D_IINITWORLD(-30, -30, 30, 30, -9.81f);
-              for (int k = 0; k < 2; ++k) {
-                std::memset(static_cast<void*>(&b[k]), 0, sizeof b[k]);
-                b[k].SETPOLYGON(0.0f, 0.0f, 1.0f, 1.0f, 10.0f, 4);
-                const float dx = 2.0f * k + 40.0f;
-                const TGLVECTOR diamond[5] = {
-                    {dx + 1, 0, 0}, {dx, -1, 0}, {dx - 1, 0, 0}, {dx, 1, 0}, {dx + 1, 0, 0}};
-                for (int i = 1; i <= 5; ++i) b[k].BODY.POINTS[i].POS = diamond[i - 1];
-              }
-              ASSERT_TRUE(GELVA2D_CHECKCOLLISION(b[0].BODY, b[1].BODY, 0));
-            }},
-        SpecialCase{"NotANumberInTheFirstAndTheLast",
-                    [](std::vector<GELVA2D_POLYGON>& b) {
-                      b.front().BODY.POINTS[2].POS.Y = NAN;
-                      b.back().BODY.POINTS[1].POS.X = NAN;
-                    }},
-        SpecialCase{"InfinitiesEverywhere",
-                    [](std::vector<GELVA2D_POLYGON>& b) {
-                      for (std::size_t i = 0; i < b.size(); i += 3)
-                        b[i].BODY.POINTS[1].POS.X = -std::numeric_limits<float>::infinity();
-                    }}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, SpecialScene,
+                         ::testing::
+                             Values(SpecialCase{"Ordinary", [](std::vector<GELVA2D_POLYGON>&) {}},
+                                    // Nothing moves: no test runs, the record stays as it was.
+                                    SpecialCase{"AllImmovable",
+                                                [](std::vector<GELVA2D_POLYGON>& b) {
+                                                  for (auto& p : b) p.BODY.MASS = 0.0f;
+                                                }},
+                                    // Only the first body moves: the last test of the pass is far
+                                    // back in its order.
+                                    SpecialCase{"OnlyTheFirstMoves",
+                                                [](std::vector<GELVA2D_POLYGON>& b) {
+                                                  for (std::size_t i = 1; i < b.size(); ++i)
+                                                    b[i].BODY.MASS = 0.0f;
+                                                }},
+                                    // Every point of the later bodies on one spot: their segments
+                                    // are all parallel and the tests that meet them record nothing.
+                                    SpecialCase{"LastBodiesCollapsedToAPoint",
+                                                [](std::vector<GELVA2D_POLYGON>& b) {
+                                                  for (std::size_t i = b.size() / 2; i < b.size();
+                                                       ++i)
+                                                    for (int k = 1; k <= b[i].BODY.NUMPOINTS; ++k)
+                                                      b[i].BODY.POINTS[k].POS = {1.0f, 1.0f, 0.0f};
+                                                }},
+                                    SpecialCase{"AllOnOneSpot",
+                                                [](std::vector<GELVA2D_POLYGON>& b) {
+                                                  for (auto& p : b)
+                                                    for (int k = 1; k <= p.BODY.NUMPOINTS; ++k)
+                                                      p.BODY.POINTS[k].POS = {2.0f, -3.0f, 0.0f};
+                                                }},
+                                    // One body as large as the whole heap, the others small.
+                                    SpecialCase{
+                                        "OneGiant",
+                                        [](std::vector<GELVA2D_POLYGON>& b) {
+                                          GELVA2D_IINITWORLD(-30, -30, 30, 30, -9.81f);
+                                          std::memset(static_cast<void*>(&b[30]), 0, sizeof b[30]);
+                                          b[30].SETPOLYGON(0.0f, 0.0f, 25.0f, 1.0f, 10.0f, 128);
+                                        }},
+                                    // A body far away from the rest: the grid spans a huge world.
+                                    SpecialCase{"OneFarAway",
+                                                [](std::vector<GELVA2D_POLYGON>& b) {
+                                                  for (int k = 1; k <= b[10].BODY.NUMPOINTS; ++k)
+                                                    b[10].BODY.POINTS[k].POS.X += 1e30f;
+                                                }},
+                                    // Two diamonds meeting at one corner: their boxes touch, which
+                                    // counts as overlapping, and the corner is a hit.
+                                    SpecialCase{
+                                        "BoxesTouchingAtACorner",
+                                        [](std::vector<GELVA2D_POLYGON>& b) {
+                                          GELVA2D_IINITWORLD(-30, -30, 30, 30, -9.81f);
+                                          for (int k = 0; k < 2; ++k) {
+                                            std::memset(static_cast<void*>(&b[k]), 0, sizeof b[k]);
+                                            b[k].SETPOLYGON(0.0f, 0.0f, 1.0f, 1.0f, 10.0f, 4);
+                                            const float dx = 2.0f * k + 40.0f;
+                                            const TGLVECTOR diamond[5] = {{dx + 1, 0, 0},
+                                                                          {dx, -1, 0},
+                                                                          {dx - 1, 0, 0},
+                                                                          {dx, 1, 0},
+                                                                          {dx + 1, 0, 0}};
+                                            for (int i = 1; i <= 5; ++i)
+                                              b[k].BODY.POINTS[i].POS = diamond[i - 1];
+                                          }
+                                          ASSERT_TRUE(
+                                              GELVA2D_CHECKCOLLISION(b[0].BODY, b[1].BODY, 0));
+                                        }},
+                                    SpecialCase{"NotANumberInTheFirstAndTheLast",
+                                                [](std::vector<GELVA2D_POLYGON>& b) {
+                                                  b.front().BODY.POINTS[2].POS.Y = NAN;
+                                                  b.back().BODY.POINTS[1].POS.X = NAN;
+                                                }},
+                                    SpecialCase{"InfinitiesEverywhere",
+                                                [](std::vector<GELVA2D_POLYGON>& b) {
+                                                  for (std::size_t i = 0; i < b.size(); i += 3)
+                                                    b[i].BODY.POINTS[1].POS.X =
+                                                        -std::numeric_limits<float>::infinity();
+                                                }},
+                                    // Squares in a grid, side on side and corner on corner:
+                                    // segments of neighbours share end points, lie on one line and
+                                    // overlap; some squares are moved by half a side or a float.
+                                    SpecialCase{"SquaresInAGrid",
+                                                [](std::vector<GELVA2D_POLYGON>& b) {
+                                                  GELVA2D_IINITWORLD(-30, -30, 30, 30, -9.81f);
+                                                  for (std::size_t k = 0; k < b.size(); ++k) {
+                                                    std::memset(static_cast<void*>(&b[k]), 0,
+                                                                sizeof b[k]);
+                                                    b[k].SETPOLYGON(0.0f, 0.0f, 1.0f, 1.0f, 10.0f,
+                                                                    4);
+                                                    float x = static_cast<float>(k % 8),
+                                                          y = static_cast<float>(k / 8);
+                                                    if (k % 7 == 3) y += 0.5f;
+                                                    if (k % 11 == 5) x = std::nextafter(x, 100.0f);
+                                                    const TGLVECTOR square[5] = {{x, y, 0},
+                                                                                 {x + 1, y, 0},
+                                                                                 {x + 1, y + 1, 0},
+                                                                                 {x, y + 1, 0},
+                                                                                 {x, y, 0}};
+                                                    for (int i = 1; i <= 5; ++i)
+                                                      b[k].BODY.POINTS[i].POS = square[i - 1];
+                                                  }
+                                                }},
+                                    // Rings of one size on one spot, some numbered from another
+                                    // point: every segment lies on segments of the others.
+                                    SpecialCase{"SameRingsOnOneSpot",
+                                                [](std::vector<GELVA2D_POLYGON>& b) {
+                                                  GELVA2D_IINITWORLD(-30, -30, 30, 30, -9.81f);
+                                                  for (std::size_t k = 0; k < b.size(); ++k) {
+                                                    std::memset(static_cast<void*>(&b[k]), 0,
+                                                                sizeof b[k]);
+                                                    b[k].SETPOLYGON(1.0f, 2.0f, 1.5f,
+                                                                    k % 5 == 0 ? 0.0f : 1.0f, 10.0f,
+                                                                    12);
+                                                    GELVA2D_BODY& body = b[k].BODY;
+                                                    const int shift = static_cast<int>(k % 3);
+                                                    TGLVECTOR ring[12];
+                                                    for (int i = 0; i < 12; ++i)
+                                                      ring[i] =
+                                                          body.POINTS[1 + (i + shift) % 12].POS;
+                                                    for (int i = 0; i < 12; ++i)
+                                                      body.POINTS[i + 1].POS = ring[i];
+                                                    body.POINTS[13].POS = ring[0];
+                                                  }
+                                                }}),
+                         CaseName());
+
+// The pass keeps from frame to frame which segments crossed in each pair's tests, to try them
+// first. Kept from another scene of as many bodies, they must change nothing.
+TEST_F(CollisionPass, HintsFromAnotherSceneChangeNothing) {
+  std::mt19937 rng(41);
+  CollisionPassBuffers buffers;
+  long responding = 0;
+  for (int round = 0; round < 40; ++round) {
+    std::vector<GELVA2D_POLYGON> bodies = RandomBodies(rng, 120);
+    // The same bodies moved a little, and then bodies of another scene altogether.
+    for (int variant = 0; variant < 3; ++variant) {
+      if (variant == 1)
+        for (GELVA2D_POLYGON& p : bodies)
+          for (int i = 1; i <= p.BODY.NUMPOINTS; ++i) p.BODY.POINTS[i].POS.X += 0.05f;
+      if (variant == 2) bodies = RandomBodies(rng, 120);
+      const int mode = static_cast<int>(rng() % 3);
+      Record start;
+      start[0] = {1.0f, 2.0f, 0.0f};
+      SetSceneThreads(1 + round % 3);
+      const PassOutcome plain = Plain(bodies, mode, start);
+      const PassOutcome broad = Broad(bodies, mode, start, buffers);
+      EXPECT_TRUE(SameBodies(plain.bodies, broad.bodies)) << "round " << round << ", " << variant;
+      EXPECT_TRUE(SameRecord(plain.record, broad.record)) << "round " << round << ", " << variant;
+      for (std::size_t b = 0; b < bodies.size(); ++b)
+        responding += std::memcmp(&bodies[b].BODY.GRAVITYPOINT, &plain.bodies[b].BODY.GRAVITYPOINT,
+                                  sizeof bodies[b].BODY.GRAVITYPOINT) != 0;
+    }
+  }
+  // The scenes had contacts, so hints were made and tried.
+  EXPECT_GT(responding, 1000);
+}
 
 // ---- Shipped scenes, frame by frame ----------------------------------------------------------
 

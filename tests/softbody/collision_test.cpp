@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <vector>
+
 #include "body_fixtures.h"
 
 namespace {
@@ -134,4 +140,48 @@ TEST_F(Collision, GravityPointDividesByTheMassFactors) {
   const TGLVECTOR none = a.BODY.ADDGRAVITYPOINT({1, 1, 1}, {2, 3, 4}, 0.0f, 1.0f);
   EXPECT_EQ(none.X, 0.0f);
   EXPECT_EQ(none.Y, 0.0f);
+}
+
+// The collision pass responds from the places it took of the other body's points, its first
+// COUNT points, the rest from the body itself: the same bits as the response to the body, for
+// any values, at any size.
+TEST_F(Collision, RespondingFromTakenPlacesEqualsRespondingToTheBody) {
+  std::mt19937 random(3);
+  const float odd[] = {0.0f,
+                       -0.0f,
+                       3e38f,
+                       -3e38f,
+                       1e-40f,
+                       std::numeric_limits<float>::min(),
+                       std::numeric_limits<float>::infinity(),
+                       std::numeric_limits<float>::quiet_NaN(),
+                       0.6673f};
+  auto value = [&] {
+    return random() % 10 == 0 ? odd[random() % std::size(odd)]
+                              : std::uniform_real_distribution<float>(-20, 20)(random);
+  };
+  for (int trial = 0; trial < 2000; ++trial) {
+    GELVA2D_POLYGON body = ZeroPolygon(), other = ZeroPolygon();
+    body.BODY.NUMPOINTS = 1 + static_cast<int>(random() % GELVA2D_MAXPOINTS);
+    for (int i = 1; i <= GELVA2D_MAXPOINTS; ++i) {
+      body.BODY.POINTS[i].POS = {value(), value(), random() % 4 == 0 ? value() : 0.0f};
+      body.BODY.POINTS[i].VEL = {value(), value(), random() % 4 == 0 ? value() : 0.0f};
+      other.BODY.POINTS[i].POS = {value(), value(), random() % 4 == 0 ? value() : 0.0f};
+    }
+    // Only the first COUNT places are taken; the others are read from the body.
+    const int count = static_cast<int>(random() % (GELVA2D_MAXPOINTS + 1));
+    std::vector<TGLVECTOR> places(GELVA2D_MAXPOINTS);
+    for (int i = 1; i <= count; ++i) places[i - 1] = other.BODY.POINTS[i].POS;
+    GELVA2D_POLYGON expected = body, got = body;
+    GELVA2D_RESPONDTOCOLLISION(expected.BODY, other.BODY);
+    GELVA2D_RESPONDTOPOSITIONS(got.BODY, places.data(), count, other.BODY);
+    ASSERT_EQ(std::memcmp(&expected, &got, sizeof got), 0) << "trial " << trial;
+    // A place taken before the other body moved is what counts.
+    if (count > 0) {
+      GELVA2D_POLYGON moved = other, from_places = body;
+      moved.BODY.POINTS[1].POS.X += 1.0f;
+      GELVA2D_RESPONDTOPOSITIONS(from_places.BODY, places.data(), count, moved.BODY);
+      ASSERT_EQ(std::memcmp(&expected, &from_places, sizeof got), 0) << "trial " << trial;
+    }
+  }
 }

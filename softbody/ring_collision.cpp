@@ -1,0 +1,375 @@
+#include "softbody/ring_collision.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "geometry/segment_intersection.h"
+
+namespace {
+
+typedef float FloatQuad __attribute__((vector_size(16)));
+typedef std::int32_t IntQuad __attribute__((vector_size(16)));
+
+FloatQuad Load(const float* at) {
+  FloatQuad quad;
+  std::memcpy(&quad, at, sizeof quad);
+  return quad;
+}
+
+void Store(float* at, FloatQuad quad) {
+  std::memcpy(at, &quad, sizeof quad);
+}
+
+// The segments of a ring of NUMPOINTS n, numbered family by family: the outline edges, segment k
+// joining (0-based) points k and k + 1; the B-C chords, c-th joining points c + 1 and n - 2 - c
+// (from point a = c + 2 to n + 1 - a, 1-based); the D-A chords, c-th joining c and n - 3 - c (from
+// a = c + 1 to n - 1 - a). A chord from a point to itself (the middle of an odd ring) has no
+// length, so D is 0 against any segment and it never crosses: the families leave it out.
+struct Segments {
+  int outline, bc, da;
+  int Total() const { return outline + bc + da; }
+};
+
+Segments SegmentsOf(int n) {
+  return {n - 2, n / 2 - 1, (n - 2) / 2};
+}
+
+void EndsOf(const Segments& s, int n, int k, int& p, int& q) {
+  if (k < s.outline) {
+    p = k, q = k + 1;
+  } else if (k < s.outline + s.bc) {
+    const int c = k - s.outline;
+    p = c + 1, q = n - 2 - c;
+  } else {
+    const int c = k - s.outline - s.bc;
+    p = c, q = n - 3 - c;
+  }
+}
+
+// The rows of boxes: a row of four more than the segments rounded up to four, so that whole
+// fours can be read and written from any segment on.
+int SegmentRow(int total) {
+  return (total + 3) / 4 * 4 + 4;
+}
+
+// The segments a body's own test takes from it, and the rest, as ranges of the numbering.
+struct Range {
+  int begin, end;
+  bool Empty() const { return begin >= end; }
+};
+
+Range OwnSegments(std::int32_t mode, const Segments& s) {
+  switch (mode) {
+    case GELVA2D_QUAD:
+      return {0, s.Total()};
+    case GELVA2D_VERTICAL_LINS:
+      return {s.outline, s.Total()};
+    case GELVA2D_HORIZONTAL_LINS:
+      return {0, s.outline};
+    default:
+      return {0, 0};
+  }
+}
+
+// The segments outside OWN: those before it and those after it.
+Range Before(const Range& own) {
+  return {0, own.begin};
+}
+Range After(const Range& own, const Segments& s) {
+  return {own.end, s.Total()};
+}
+
+// A hint names a pair of segments by their numbers: the test's own body's, then the other's.
+constexpr unsigned SEGMENT_BITS = 8;
+
+std::uint32_t HintOf(int own, int other) {
+  return (static_cast<std::uint32_t>(own) << SEGMENT_BITS | static_cast<std::uint32_t>(other)) + 1;
+}
+int OwnOf(std::uint32_t hint) {
+  return static_cast<int>((hint - 1) >> SEGMENT_BITS);
+}
+int OtherOf(std::uint32_t hint) {
+  return static_cast<int>((hint - 1) & ((1u << SEGMENT_BITS) - 1));
+}
+std::uint32_t TurnedHint(std::uint32_t hint) {
+  return HintOf(OtherOf(hint), OwnOf(hint));
+}
+
+// Whether segment K of ring A and segment L of ring B cross any way round.
+bool SegmentsCross(const GELVA2D_RINGPOINTS& a, int k, const GELVA2D_RINGPOINTS& b, int l) {
+  int p1, q1, p2, q2;
+  EndsOf(SegmentsOf(a.NUMPOINTS), a.NUMPOINTS, k, p1, q1);
+  EndsOf(SegmentsOf(b.NUMPOINTS), b.NUMPOINTS, l, p2, q2);
+  return segment_intersection::CrossesAnyWayRound(a.X[p1], a.Y[p1], a.X[q1], a.Y[q1], b.X[p2],
+                                                  b.Y[p2], b.X[q2], b.Y[q2]);
+}
+
+struct Box {
+  float min_x, min_y, max_x, max_y;
+};
+
+// Touching boxes overlap, as in INTERSECTLINES2D.
+bool Apart(const Box& a, const Box& b) {
+  return a.max_x < b.min_x || a.min_x > b.max_x || a.max_y < b.min_y || a.min_y > b.max_y;
+}
+
+// The hint of a test, when it still answers it: segment OwnOf(HINT) of ring OWN, one of the
+// test's own segments there, and segment OtherOf(HINT) of ring OTHER still cross.
+bool HintHolds(const GELVA2D_RINGPOINTS& own, const Range& own_segments,
+               const GELVA2D_RINGPOINTS& other, std::uint32_t hint) {
+  if (hint == 0) return false;
+  const int k = OwnOf(hint), l = OtherOf(hint);
+  if (k < own_segments.begin || k >= own_segments.end || l >= SegmentsOf(other.NUMPOINTS).Total())
+    return false;
+  return SegmentsCross(own, k, other, l);
+}
+
+// Most segments of a ring: 128 outline edges and two families of 64 chords.
+constexpr int MAX_SEGMENTS = 2 * GELVA2D_MAXPOINTS;
+
+// A segment near an area: its number, its ends (0-based) and its box, taken while its row is
+// at hand.
+struct Near {
+  int segment, p, q;
+  Box box;
+};
+
+// The segments of RANGE in RING whose boxes meet AREA; returns how many.
+int NearSegments(const GELVA2D_RINGPOINTS& ring, Range range, Box area, Near* near) {
+  const int row = ring.SEGMENTROW;
+  const float* min_x = ring.BOXES;
+  const float* min_y = min_x + row;
+  const float* max_x = min_y + row;
+  const float* max_y = max_x + row;
+  const FloatQuad left = {area.min_x, area.min_x, area.min_x, area.min_x};
+  const FloatQuad right = {area.max_x, area.max_x, area.max_x, area.max_x};
+  const FloatQuad bottom = {area.min_y, area.min_y, area.min_y, area.min_y};
+  const FloatQuad top = {area.max_y, area.max_y, area.max_y, area.max_y};
+  const Segments segments = SegmentsOf(ring.NUMPOINTS);
+  int count = 0;
+  for (int k = range.begin & ~3; k < range.end; k += 4) {
+    // Four at a time: a comparison gives -1 where it holds; the lanes' bits are gathered by
+    // folding the four together.
+    const IntQuad apart = (Load(max_x + k) < left) | (Load(min_x + k) > right) |
+                          (Load(max_y + k) < bottom) | (Load(min_y + k) > top);
+    IntQuad bits = ~apart & IntQuad{1, 2, 4, 8};
+    bits |= __builtin_shufflevector(bits, bits, 2, 3, 0, 1);
+    bits |= __builtin_shufflevector(bits, bits, 1, 0, 3, 2);
+    unsigned lanes = static_cast<unsigned>(bits[0]);
+    if (lanes == 0) continue;
+    // Only the lanes within the range.
+    if (k < range.begin) lanes &= ~0u << (range.begin - k);
+    if (range.end - k < 4) lanes &= (1u << (range.end - k)) - 1;
+    for (; lanes != 0; lanes &= lanes - 1) {
+      const int segment = k + std::countr_zero(lanes);
+      Near& entry = near[count++];
+      entry.segment = segment;
+      EndsOf(segments, ring.NUMPOINTS, segment, entry.p, entry.q);
+      entry.box = {min_x[segment], min_y[segment], max_x[segment], max_y[segment]};
+    }
+  }
+  return count;
+}
+
+// The box around the listed segments, within AREA.
+Box AreaOf(const Near* near, int count, const Box& area) {
+  Box around = near[0].box;
+  for (int i = 1; i < count; ++i) {
+    around.min_x = std::min(around.min_x, near[i].box.min_x);
+    around.min_y = std::min(around.min_y, near[i].box.min_y);
+    around.max_x = std::max(around.max_x, near[i].box.max_x);
+    around.max_y = std::max(around.max_y, near[i].box.max_y);
+  }
+  return {std::max(around.min_x, area.min_x), std::max(around.min_y, area.min_y),
+          std::min(around.max_x, area.max_x), std::min(around.max_y, area.max_y)};
+}
+
+// The first pair of listed segments, one of ring A's and one of ring B's, that crosses any way
+// round, as a hint (A's segment, B's); 0 when none does.
+std::uint32_t FirstCrossing(const GELVA2D_RINGPOINTS& a, const Near* near_a, int count_a,
+                            const GELVA2D_RINGPOINTS& b, const Near* near_b, int count_b) {
+  for (int i = 0; i < count_a; ++i) {
+    const Box box = near_a[i].box;
+    for (int j = 0; j < count_b; ++j) {
+      const Near& s = near_a[i];
+      const Near& t = near_b[j];
+      if (Apart(box, t.box)) continue;
+      if (segment_intersection::BoxedSegmentsCrossAnyWayRound(
+              a.X[s.p], a.Y[s.p], a.X[s.q], a.Y[s.q], b.X[t.p], b.Y[t.p], b.X[t.q], b.Y[t.q]))
+        return HintOf(s.segment, t.segment);
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool GELVA2D_ISPLAINRING(const GELVA2D_BODY& BODY) {
+  const std::int32_t n = BODY.NUMPOINTS;
+  if (n < 3 || n > GELVA2D_MAXPOINTS) return false;
+  const GELVA2D_SPRING* spring = BODY.SPRINGS.data();  // spring k at [k - 1]
+  std::int32_t other = 0;                              // bits where some spring differs
+  for (std::int32_t k = 1; k <= n - 2; ++k)
+    other |= (spring[k - 1].I ^ k) | (spring[k - 1].J ^ (k + 1));
+  return other == 0;
+}
+
+namespace {
+// The room of a ring of N: a row of X and a row of Y, each with PAD floats before and after the
+// points so that four can be read from anywhere near them, then the rows of segment boxes.
+constexpr int PAD = 4;
+
+int PointRow(int n) {
+  return (n - 1) + 2 * PAD;
+}
+}  // namespace
+
+std::int32_t GELVA2D_RINGROOM(std::int32_t NUMPOINTS) {
+  const int n = std::clamp(NUMPOINTS, 3, GELVA2D_MAXPOINTS);
+  return 2 * PointRow(n) + 4 * SegmentRow(SegmentsOf(n).Total());
+}
+
+bool GELVA2D_TAKERINGPOINTS(const GELVA2D_BODY& BODY, float* ROOM, GELVA2D_RINGPOINTS& RING) {
+  const int n = BODY.NUMPOINTS, points = n - 1, point_row = PointRow(n);
+  float* X = ROOM + PAD;
+  float* Y = ROOM + point_row + PAD;
+  const GELVA2D_POINT* point = BODY.POINTS.data();  // point i at [i - 1]
+  for (int i = 0; i < points; ++i) {
+    X[i] = point[i].POS.X;
+    Y[i] = point[i].POS.Y;
+  }
+  // What lies around the points is read, four at a time, but never used.
+  std::fill(ROOM, X, 0.0f);
+  std::fill(X + points, Y, 0.0f);
+  std::fill(Y + points, Y + points + PAD, 0.0f);
+
+  // The box, and whether every coordinate is finite (x - x is 0 just then), four at a time.
+  constexpr float INF = std::numeric_limits<float>::infinity();
+  FloatQuad min_x = {INF, INF, INF, INF}, min_y = min_x, max_x = -min_x, max_y = -min_x;
+  FloatQuad odd = {0.0f, 0.0f, 0.0f, 0.0f};
+  int i = 0;
+  for (; i + 4 <= points; i += 4) {
+    const FloatQuad xs = Load(X + i), ys = Load(Y + i);
+    min_x = xs < min_x ? xs : min_x;
+    min_y = ys < min_y ? ys : min_y;
+    max_x = xs > max_x ? xs : max_x;
+    max_y = ys > max_y ? ys : max_y;
+    odd += (xs - xs) + (ys - ys);
+  }
+  Box box = {std::min(std::min(min_x[0], min_x[1]), std::min(min_x[2], min_x[3])),
+             std::min(std::min(min_y[0], min_y[1]), std::min(min_y[2], min_y[3])),
+             std::max(std::max(max_x[0], max_x[1]), std::max(max_x[2], max_x[3])),
+             std::max(std::max(max_y[0], max_y[1]), std::max(max_y[2], max_y[3]))};
+  float odd_sum = odd[0] + odd[1] + odd[2] + odd[3];
+  for (; i < points; ++i) {
+    box = {std::min(box.min_x, X[i]), std::min(box.min_y, Y[i]), std::max(box.max_x, X[i]),
+           std::max(box.max_y, Y[i])};
+    odd_sum += (X[i] - X[i]) + (Y[i] - Y[i]);
+  }
+  if (odd_sum != 0.0f) return false;
+
+  // Each family's boxes, four segments at a time; the chords' second ends run backwards. What a
+  // family writes past its end the next overwrites, or the padding after the last.
+  const Segments segments = SegmentsOf(n);
+  const int row = SegmentRow(segments.Total());
+  float* boxes = ROOM + 2 * point_row;
+  auto put = [&](int at, FloatQuad x1, FloatQuad y1, FloatQuad x2, FloatQuad y2) {
+    Store(boxes + at, x2 < x1 ? x2 : x1);
+    Store(boxes + row + at, y2 < y1 ? y2 : y1);
+    Store(boxes + 2 * row + at, x2 > x1 ? x2 : x1);
+    Store(boxes + 3 * row + at, y2 > y1 ? y2 : y1);
+  };
+  auto backwards = [](FloatQuad quad) { return __builtin_shufflevector(quad, quad, 3, 2, 1, 0); };
+  for (int k = 0; k < segments.outline; k += 4)
+    put(k, Load(X + k), Load(Y + k), Load(X + k + 1), Load(Y + k + 1));
+  for (int k = 0; k < segments.bc; k += 4)  // points k + 1 and n - 2 - k
+    put(segments.outline + k, Load(X + k + 1), Load(Y + k + 1), backwards(Load(X + n - 5 - k)),
+        backwards(Load(Y + n - 5 - k)));
+  for (int k = 0; k < segments.da; k += 4)  // points k and n - 3 - k
+    put(segments.outline + segments.bc + k, Load(X + k), Load(Y + k),
+        backwards(Load(X + n - 6 - k)), backwards(Load(Y + n - 6 - k)));
+  // The padding: boxes that meet nothing.
+  for (int k = segments.Total(); k < row; ++k) {
+    boxes[k] = boxes[row + k] = INF;
+    boxes[2 * row + k] = boxes[3 * row + k] = -INF;
+  }
+  RING = {X, Y, boxes, row, n, box.min_x, box.min_y, box.max_x, box.max_y};
+  return true;
+}
+
+GELVA2D_RINGTESTS GELVA2D_TESTRINGS(const GELVA2D_RINGPOINTS& FIRST,
+                                    const GELVA2D_RINGPOINTS& SECOND, std::int32_t MODE,
+                                    bool TEST_FIRST, bool TEST_SECOND, GELVA2D_RINGHINTS& HINTS) {
+  GELVA2D_RINGTESTS result{false, false};
+  const Segments segments1 = SegmentsOf(FIRST.NUMPOINTS), segments2 = SegmentsOf(SECOND.NUMPOINTS);
+  const Range own1 = OwnSegments(MODE, segments1), own2 = OwnSegments(MODE, segments2);
+  if (own1.Empty() || own2.Empty() || (!TEST_FIRST && !TEST_SECOND)) return result;
+  const Box overlap = {std::max(FIRST.MIN_X, SECOND.MIN_X), std::max(FIRST.MIN_Y, SECOND.MIN_Y),
+                       std::min(FIRST.MAX_X, SECOND.MAX_X), std::min(FIRST.MAX_Y, SECOND.MAX_Y)};
+  // Rings whose boxes are apart (touching boxes overlap) share no point.
+  if (overlap.min_x > overlap.max_x || overlap.min_y > overlap.max_y) return result;
+
+  // A crossing of one of the first body's own segments with one of the second body's answers the
+  // second body's test too when that segment is one of its own.
+  bool first_open = TEST_FIRST, second_open = TEST_SECOND;
+  if (first_open && HintHolds(FIRST, own1, SECOND, HINTS.FIRST)) {
+    result.FIRST_HITS = true, first_open = false;
+    const int other = OtherOf(HINTS.FIRST);
+    if (second_open && other >= own2.begin && other < own2.end) {
+      result.SECOND_HITS = true, second_open = false;
+      HINTS.SECOND = TurnedHint(HINTS.FIRST);
+    }
+  }
+  if (second_open && HintHolds(SECOND, own2, FIRST, HINTS.SECOND)) {
+    result.SECOND_HITS = true, second_open = false;
+    const int other = OtherOf(HINTS.SECOND);
+    if (first_open && other >= own1.begin && other < own1.end) {
+      result.FIRST_HITS = true, first_open = false;
+      HINTS.FIRST = TurnedHint(HINTS.SECOND);
+    }
+  }
+  if (!first_open && !second_open) return result;
+
+  // Each body's own segments near the overlap; a body without any misses.
+  Near near1[MAX_SEGMENTS], near2[MAX_SEGMENTS], rest[MAX_SEGMENTS];
+  const int count1 = NearSegments(FIRST, own1, overlap, near1);
+  const int count2 = NearSegments(SECOND, own2, overlap, near2);
+  first_open &= count1 != 0;
+  second_open &= count2 != 0;
+  if (!first_open && !second_open) return result;
+
+  // Own segments against own segments: a crossing answers both tests.
+  if (const std::uint32_t crossing = FirstCrossing(FIRST, near1, count1, SECOND, near2, count2)) {
+    if (first_open) result.FIRST_HITS = true, HINTS.FIRST = crossing;
+    if (second_open) result.SECOND_HITS = true, HINTS.SECOND = TurnedHint(crossing);
+    return result;
+  }
+  // Then each body's own segments against the other's remaining ones, those near the area of its
+  // own near segments.
+  if (first_open) {
+    const Box area = AreaOf(near1, count1, overlap);
+    for (const Range range : {Before(own2), After(own2, segments2)}) {
+      if (range.Empty()) continue;
+      const int count = NearSegments(SECOND, range, area, rest);
+      if (const std::uint32_t crossing = FirstCrossing(FIRST, near1, count1, SECOND, rest, count)) {
+        result.FIRST_HITS = true, HINTS.FIRST = crossing;
+        break;
+      }
+    }
+  }
+  if (second_open) {
+    const Box area = AreaOf(near2, count2, overlap);
+    for (const Range range : {Before(own1), After(own1, segments1)}) {
+      if (range.Empty()) continue;
+      const int count = NearSegments(FIRST, range, area, rest);
+      if (const std::uint32_t crossing = FirstCrossing(SECOND, near2, count2, FIRST, rest, count)) {
+        result.SECOND_HITS = true, HINTS.SECOND = crossing;
+        break;
+      }
+    }
+  }
+  return result;
+}
