@@ -130,6 +130,29 @@ std::string CentreInside(double x, double y, const SceneWorld& world) {
   return "";
 }
 
+std::string CircleInside(double x, double y, double radius, const SceneWorld& world) {
+  // The values the body is built from, as single-precision numbers.
+  const double fx = static_cast<float>(x), fy = static_cast<float>(y);
+  const double r = static_cast<float>(radius);
+  const char* beyond[4];
+  int sides = 0;
+  if (fx - r < world.min_x) beyond[sides++] = "left";
+  if (fx + r > world.max_x) beyond[sides++] = "right";
+  if (fy - r < world.min_y) beyond[sides++] = "bottom";
+  if (fy + r > world.max_y) beyond[sides++] = "top";
+  if (sides == 0) return "";
+  std::string text =
+      Number(radius) + " around centre " + Pair(x, y) + " sticks out beyond the world's ";
+  for (int i = 0; i < sides; ++i) {
+    if (i > 0) text += i == sides - 1 ? " and " : ", ";
+    text += beyond[i];
+  }
+  text += sides == 1 ? " side" : " sides";
+  text += " (the world is " + Pair(world.min_x, world.min_y) + " to " +
+          Pair(world.max_x, world.max_y) + ")";
+  return text;
+}
+
 std::string CollisionMode(std::int64_t mode) {
   return mode >= GELVA2D_QUAD && mode <= GELVA2D_HORIZONTAL_LINS ? "" : "must be 0, 1 or 2";
 }
@@ -171,6 +194,8 @@ std::string CheckSceneDescription(const SceneDescription& description) {
     if (std::string e = scene_check::CentreInside(b.x, b.y, w); !e.empty())
       return body + "centre " + e;
     if (std::string e = scene_check::Radius(b.radius); !e.empty()) return body + "radius " + e;
+    if (std::string e = scene_check::CircleInside(b.x, b.y, b.radius, w); !e.empty())
+      return body + "radius " + e;
     if (std::string e = scene_check::NotNegative(b.mass); !e.empty()) return body + "mass " + e;
     if (std::string e = scene_check::NotNegative(b.pressure); !e.empty())
       return body + "pressure " + e;

@@ -61,10 +61,15 @@ std::string Colour(double channel);
 std::string TimeStep(double time_step);
 std::string Corners(double min_x, double min_y, double max_x, double max_y);
 std::string CentreInside(double x, double y, const SceneWorld& world);
+// Whether a body's circle lies inside the world (touching its edges is inside): empty, or the
+// radius and what is wrong, "3 around centre [0, 0] sticks out beyond the world's left and
+// bottom sides (the world is [-2, -2] to [10, 8])", for the caller to put after "radius ".
+// A ring is built on its circle, so a circle across a wall would be torn by the wall's clamp.
+std::string CircleInside(double x, double y, double radius, const SceneWorld& world);
 std::string CollisionMode(std::int64_t mode);
 }  // namespace scene_check
 
-// Checks a description made in code: every value, the corners, every centre inside the world, at
-// most one dragged body, at most SCENE_MAX_BODIES bodies. Empty when it is sound, otherwise the
-// first thing wrong, naming the body ("body 3: radius must be above 0").
+// Checks a description made in code: every value, the corners, every body's circle inside the
+// world, at most one dragged body, at most SCENE_MAX_BODIES bodies. Empty when it is sound,
+// otherwise the first thing wrong, naming the body ("body 3: radius must be above 0").
 std::string CheckSceneDescription(const SceneDescription& description);

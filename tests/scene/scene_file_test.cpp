@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "6:10: 'centre' [10.5, 0] is outside the world"},
         BadScene{"GridBodyOutside",
                  W + Body() +
-                     "[[grid]]\norigin = [8, 0]\ncount = [3, 1]\nspacing = [1.5, 0]\n"
+                     "[[grid]]\norigin = [7, 0]\ncount = [3, 1]\nspacing = [2, 0]\n"
                      "radius = 1\nmass = 1\npressure = 10\npoints = 8\n",
                  "12:10: body 3 of the grid (column 2, row 0): centre [11, 0] is outside the "
                  "world"},
@@ -302,6 +302,54 @@ INSTANTIATE_TEST_SUITE_P(
                  W + "collision = \"\"\"\nquad\"\"\"\"\" #\"\xC3\xA9\n\xC3\xA9\n",
                  "7:1: the character '\xC3\xA9' may stand only in a comment"}),
     CaseName());
+
+// A body's ring is built on its circle: a circle across a wall would be torn by the wall. The
+// world is [-10, -12] to [10, 8]; the bodies' radius is 1 unless the case says otherwise.
+INSTANTIATE_TEST_SUITE_P(
+    BodiesStickingOut, RefusedScene,
+    ::testing::Values(
+        BadScene{"Left", W + Body("", "[-9.5, 0]"),
+                 "7:10: 'radius' 1 around centre [-9.5, 0] sticks out beyond the world's left "
+                 "side (the world is [-10, -12] to [10, 8])"},
+        BadScene{"Right", W + Body("", "[9.01, 0]"),
+                 "7:10: 'radius' 1 around centre [9.01, 0] sticks out beyond the world's right "
+                 "side (the world is [-10, -12] to [10, 8])"},
+        BadScene{"Bottom", W + Body("", "[0, -11.5]"),
+                 "7:10: 'radius' 1 around centre [0, -11.5] sticks out beyond the world's bottom "
+                 "side (the world is [-10, -12] to [10, 8])"},
+        BadScene{"Top", W + Body("", "[0, 7.5]"),
+                 "7:10: 'radius' 1 around centre [0, 7.5] sticks out beyond the world's top side "
+                 "(the world is [-10, -12] to [10, 8])"},
+        BadScene{"Corner", W + Body("", "[9.5, -11.5]"),
+                 "7:10: 'radius' 1 around centre [9.5, -11.5] sticks out beyond the world's right "
+                 "and bottom sides (the world is [-10, -12] to [10, 8])"},
+        BadScene{"EverySide", W + Body().replace(Body().find("= 1\n"), 3, "= 30"),
+                 "7:10: 'radius' 30 around centre [0, 0] sticks out beyond the world's left, "
+                 "right, bottom and top sides (the world is [-10, -12] to [10, 8])"},
+        BadScene{"AfterASoundBody", W + Body("", "[9, 7]") + Body("", "[-9, 7.25]"),
+                 "13:10: 'radius' 1 around centre [-9, 7.25] sticks out beyond the world's top "
+                 "side (the world is [-10, -12] to [10, 8])"},
+        BadScene{"GridFirstBody", W + Grid("[2, 1]", "[-9.5, 0]"),
+                 "6:10: body 0 of the grid (column 0, row 0): radius 1 around centre [-9.5, 0] "
+                 "sticks out beyond the world's left side (the world is [-10, -12] to [10, 8])"},
+        BadScene{"GridTopRow",
+                 W + Body() +
+                     "[[grid]]\norigin = [-2, 4]\ncount = [2, 3]\nspacing = [2, 1.6]\n"
+                     "radius = 1\nmass = 1\npressure = 10\npoints = 8\n",
+                 "12:10: body 5 of the grid (column 0, row 2): radius 1 around centre [-2, 7.2] "
+                 "sticks out beyond the world's top side (the world is [-10, -12] to [10, 8])"}),
+    CaseName());
+
+TEST(SceneFile, ABodyTouchingTheWallsFromInsideIsSound) {
+  // Exactly the world's height and width in diameter, in its middle, and one in a corner.
+  const SceneDescription scene = Parse(
+      "[world]\nmin = [-2, -1]\nmax = [2, 1]\ngravity = 0\n"
+      "[[body]]\ncentre = [0, 0]\nradius = 1\nmass = 1\npressure = 1\npoints = 8\n"
+      "[[grid]]\norigin = [1.5, -0.5]\ncount = [1, 1]\nspacing = [0, 0]\nradius = 0.5\n"
+      "mass = 1\npressure = 1\npoints = 8\n");
+  EXPECT_EQ(scene.bodies.size(), 2u);
+  EXPECT_EQ(CheckSceneDescription(scene), "");
+}
 
 TEST(SceneFile, TooManyBodiesGivenOneByOneAreRefusedAtTheFirstBeyondTheLimit) {
   std::string text = W;
@@ -358,6 +406,9 @@ TEST(SceneDescriptionCheck, RefusesWhatTheFileReaderRefuses) {
        [](SceneDescription& s) { s.bodies[2].points = 129; }},
       {"body 0: centre [11, 3] is outside the world",
        [](SceneDescription& s) { s.bodies[0].x = 11; }},
+      {"body 2: radius 3.5 around centre [7, -2] sticks out beyond the world's right side (the "
+       "world is [-10, -12] to [10, 8])",
+       [](SceneDescription& s) { s.bodies[2].radius = 3.5f; }},
       {"body 1: mass must not be negative", [](SceneDescription& s) { s.bodies[1].mass = -1; }},
       {"body 2: colour must be from 0 to 1",
        [](SceneDescription& s) { s.bodies[2].colour.b = 1.5f; }},
