@@ -7,6 +7,7 @@
 #include "gelva2d_version.h"
 #include "scene/scene_file.h"
 #include "scene/scene_threads.h"
+#include "support/command_line.h"
 
 const char* const DEMO_USAGE =
     "Usage: gelva2d-demo [--scene FILE] [--windowed | --fullscreen] [--realtime]\n"
@@ -42,20 +43,24 @@ const char* const DEMO_USAGE =
     "                   one, 0 (the default) for one a core; every count gives the same\n"
     "                   world\n"
     "\n"
-    "Exit status: 0 after Escape or closing the window, 2 bad arguments, a bad scene file\n"
+    "Exit status: 0 after Escape or closing the window, 1 when no window can be made (no X\n"
+    "display, no OpenGL; the reason on standard error), 2 bad arguments, a bad scene file\n"
     "or a bad GELVA2D_THREADS.\n";
 
 std::string ParseDemoOptions(int argc, const char* const* argv, DemoOptions& options) {
-  for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i];
-    if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+  // --help and --version answer wherever they stand, before anything else is looked at.
+  switch (HelpOrVersionAsked(argc, argv)) {
+    case HelpOrVersion::Help:
       options.help = true;
       return "";
-    }
-    if (std::strcmp(arg, "--version") == 0) {
+    case HelpOrVersion::Version:
       options.version = true;
       return "";
-    }
+    case HelpOrVersion::Neither:
+      break;
+  }
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
     if (std::strcmp(arg, "--windowed") == 0 || std::strcmp(arg, "--fullscreen") == 0) {
       if (options.screen != ScreenChoice::Ask)
         return "--windowed and --fullscreen go alone: give one of them once";
@@ -72,17 +77,14 @@ std::string ParseDemoOptions(int argc, const char* const* argv, DemoOptions& opt
       options.scene_file = argv[++i];
       continue;
     }
-    return std::string("unknown argument '") + arg + "'";
+    return UnknownArgument(arg);
   }
   return "";
 }
 
 std::optional<int> TakeDemoOptions(int argc, const char* const* argv, DemoOptions& options) {
   const std::string error = ParseDemoOptions(argc, argv, options);
-  if (!error.empty()) {
-    std::fprintf(stderr, "gelva2d-demo: %s\n%s", error.c_str(), DEMO_USAGE);
-    return 2;
-  }
+  if (!error.empty()) return RefuseCommandLine("gelva2d-demo", error);
   if (options.help) {
     std::fputs(DEMO_USAGE, stdout);
     return 0;
@@ -101,7 +103,7 @@ std::optional<int> TakeDemoOptions(int argc, const char* const* argv, DemoOption
   if (!options.scene_file.empty()) {
     SceneFileError scene_error;
     if (!LoadSceneFile(options.scene_file, SCENEDESCRIPTION, scene_error)) {
-      std::fprintf(stderr, "%s\n", FormatSceneFileError(scene_error).c_str());
+      std::fprintf(stderr, "gelva2d-demo: %s\n", FormatSceneFileError(scene_error).c_str());
       return 2;
     }
     SCENEFILE = options.scene_file.c_str();

@@ -3,6 +3,8 @@
 
 #include <GL/gl.h>
 
+#include <cstdio>
+
 #include "demo/demo.h"
 #include "demo/demo_options.h"
 #include "demo/testbed.h"
@@ -31,6 +33,9 @@ int main(int argc, char** argv) {
   GETKEYDOWN = &TestbedKeyDown;
   TESTBED.realtime = options.realtime;
   TESTBED.platform.show_title = [](const char* title) { SetWindowTextA(HWINDOW, title); };
+  TESTBED.platform.report = [](const char* message) {
+    std::fprintf(stderr, "gelva2d-demo: %s\n", message);
+  };
   TESTBED.platform.microseconds_now = [] {
     std::int64_t count = 0, frequency = 1;
     QueryPerformanceCounter(&count);
@@ -49,7 +54,7 @@ int main(int argc, char** argv) {
   }
 
   OGLWINDOWSETTING(ARROW, "", GENERIC, "");
-  CREATEOGLWINDOW("Corvane Gelva 2D demo", 800, 600, 32, FULLSCREEN);
+  CREATEOGLWINDOW(DemoTitle(), 800, 600, 32, FULLSCREEN);
 
   // Centre the window on the screen.
   const std::int32_t y = GetSystemMetrics(SM_CYSCREEN) / 2 - HEIGHT / 2;

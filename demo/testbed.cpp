@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "demo/demo.h"
 #include "scene/scene_file.h"
@@ -11,31 +12,64 @@
 TestbedState TESTBED;
 
 namespace {
-constexpr const char* RUNNING_TITLE = "Corvane Gelva 2D demo";
-constexpr const char* PAUSED_TITLE = "Corvane Gelva 2D demo (paused)";
+constexpr const char* DEMO_TITLE = "Corvane Gelva 2D demo";
 constexpr LPARAM KEY_WAS_DOWN = LPARAM{1} << 30;
 
-void ShowPausedInTitle() {
+// The window's title lives here: the framework keeps the caller's text, not a copy.
+char title[512];
+
+void ShowTitle() {
   // The frame-rate report keeps whichever title is current.
-  SETTITLENAME = TESTBED.paused ? PAUSED_TITLE : RUNNING_TITLE;
+  SETTITLENAME = DemoTitle();
   if (TESTBED.platform.show_title != nullptr) TESTBED.platform.show_title(SETTITLENAME);
 }
 
 void ReloadScene() {
   if (SCENEFILE == nullptr) {
     BuildScene(SCENE, SCENEDESCRIPTION);
-    return;
+  } else {
+    SceneDescription reloaded;
+    SceneFileError error;
+    if (!LoadSceneFile(SCENEFILE, reloaded, error)) {
+      std::fprintf(stderr, "gelva2d-demo: %s\n", FormatSceneFileError(error).c_str());
+      return;
+    }
+    SCENEDESCRIPTION = std::move(reloaded);
+    BuildScene(SCENE, SCENEDESCRIPTION);
   }
-  SceneDescription reloaded;
-  SceneFileError error;
-  if (!LoadSceneFile(SCENEFILE, reloaded, error)) {
-    std::fprintf(stderr, "%s\n", FormatSceneFileError(error).c_str());
-    return;
+  // A world built anew holds until it blows up again.
+  if (TESTBED.blow_up_reported) {
+    TESTBED.blow_up_reported = false;
+    ShowTitle();
   }
-  SCENEDESCRIPTION = std::move(reloaded);
-  BuildScene(SCENE, SCENEDESCRIPTION);
+}
+
+// Once per blow-up: on standard error with the likely cause, and in the title for as long as the
+// world runs.
+void ReportBlowUp() {
+  if (SCENE.blow_up.frame == 0 || TESTBED.blow_up_reported) return;
+  TESTBED.blow_up_reported = true;
+  if (TESTBED.platform.report != nullptr)
+    TESTBED.platform.report(DescribeBlowUp(SCENE.description, SCENE.blow_up).c_str());
+  ShowTitle();
 }
 }  // namespace
+
+const char* DemoTitle() {
+  // "Corvane Gelva 2D demo", the scene file's name after a colon, "(paused)", the blow-up.
+  const char* name = nullptr;
+  if (SCENEFILE != nullptr) {
+    name = std::strrchr(SCENEFILE, '/');
+    name = name != nullptr ? name + 1 : SCENEFILE;
+  }
+  int length = std::snprintf(title, sizeof title, "%s%s%s%s", DEMO_TITLE, name ? ": " : "",
+                             name ? name : "", TESTBED.paused ? " (paused)" : "");
+  if (TESTBED.blow_up_reported && length >= 0 && static_cast<std::size_t>(length) < sizeof title)
+    std::snprintf(title + length, sizeof title - static_cast<std::size_t>(length),
+                  " (blew up at frame %lld, body %lld)", SCENE.blow_up.frame,
+                  static_cast<long long>(SCENE.blow_up.body));
+  return title;
+}
 
 std::int32_t TestbedKeyDown(HWND /*window*/, UINT /*message*/, WPARAM key, LPARAM flags) {
   const bool repeat = (flags & KEY_WAS_DOWN) != 0;
@@ -48,10 +82,11 @@ std::int32_t TestbedKeyDown(HWND /*window*/, UINT /*message*/, WPARAM key, LPARA
 }
 
 void ApplyTestbedKeys() {
+  ReportBlowUp();
   if (TESTBED.reload_presses > 0) ReloadScene();
   if (TESTBED.pause_presses % 2 != 0) {
     TESTBED.paused = !TESTBED.paused;
-    ShowPausedInTitle();
+    ShowTitle();
   }
   if (TESTBED.realtime_presses % 2 != 0) {
     TESTBED.realtime = !TESTBED.realtime;

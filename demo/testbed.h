@@ -1,5 +1,6 @@
 #pragma once
-// The demo's testbed controls: pause, single steps, reloading the scene file, real-time pacing.
+// The demo's testbed controls: pause, single steps, reloading the scene file, real-time pacing,
+// and the title that names the scene and says when its world has blown up.
 //
 //   P or Space  pause and resume: the bodies are drawn and hold still; the title says "(paused)"
 //   N           one frame's step while paused
@@ -18,6 +19,7 @@
 // main); the frame code is shared with programs without windows, where these stay null.
 struct TestbedPlatform {
   void (*show_title)(const char* title) = nullptr;  // the window's title
+  void (*report)(const char* message) = nullptr;    // a line for the user (standard error)
   std::int64_t (*microseconds_now)() = nullptr;     // a monotonic clock
   void (*sleep_milliseconds)(DWORD milliseconds) = nullptr;
 };
@@ -30,7 +32,8 @@ struct TestbedState {
   int step_presses = 0;
   int reload_presses = 0;
   int realtime_presses = 0;
-  int steps_due = 0;  // single steps asked for while paused, taken one a frame
+  int steps_due = 0;              // single steps asked for while paused, taken one a frame
+  bool blow_up_reported = false;  // the running world's blow-up has been said
   // Pacing: when the next frame may start, in microseconds; 0 to start afresh.
   std::int64_t next_frame_start = 0;
   TestbedPlatform platform;
@@ -41,8 +44,14 @@ extern TestbedState TESTBED;
 // repeats only the single step.
 std::int32_t TestbedKeyDown(HWND window, UINT message, WPARAM key, LPARAM flags);
 
-// In OPENGL_KEYBOARD: applies the presses counted since the last frame.
+// In OPENGL_KEYBOARD: says once that the world blew up (through the platform's report and in the
+// title), then applies the presses counted since the last frame.
 void ApplyTestbedKeys();
+
+// The window's title: "Corvane Gelva 2D demo", then ": FILE" for a scene file, " (paused)", and
+// " (blew up at frame F, body B)" once the running world has. The text stays valid, and is
+// rewritten in place by the next call.
+const char* DemoTitle();
 
 // In OPENGL_DRAW2D: whether this frame steps the world (always, unless paused without a single
 // step due).

@@ -20,6 +20,7 @@
 #include <memory>
 #include <span>
 
+#include "scene/blow_up.h"
 #include "scene/collision_pass.h"
 #include "scene/scene_description.h"
 #include "softbody/body.h"
@@ -30,6 +31,7 @@ struct Scene {
   std::int64_t capacity = 0;  // bodies the storage holds
   std::int64_t dragged = -1;  // the body the mouse drags, or -1
   long long frame = 0;        // frames stepped since the scene was built
+  SceneBlowUp blow_up;        // the first frame at which a body's points stopped being finite
   CollisionPassBuffers collisions;
 
   std::span<GELVA2D_POLYGON> bodies() {
@@ -54,5 +56,7 @@ using SceneBodyHook = void (*)(GELVA2D_POLYGON& polygon, std::int64_t body, void
 // whatever un-projection the program installed (see scene/scene_mouse.h).
 void RunMouseSpringHook(GELVA2D_POLYGON& polygon, std::int64_t body, void* context);
 
-// One frame of SCENE, calling HOOK (if any) after each body's step.
+// One frame of SCENE, calling HOOK (if any) after each body's step. After its step each body is
+// checked for numbers that are no longer finite, until the first such frame is noted in
+// SCENE.blow_up.
 void StepScene(Scene& scene, SceneBodyHook hook = &RunMouseSpringHook, void* context = nullptr);

@@ -8,6 +8,7 @@
 #include "gelva2d_version.h"
 #include "scene/scene_file.h"
 #include "scene/scene_threads.h"
+#include "support/command_line.h"
 
 const char* const SIM_USAGE =
     "Usage: gelva2d-sim --frames N [OPTION]...\n"
@@ -99,17 +100,20 @@ bool WantsPictures(const SimOptions& options) {
 }
 
 std::string ParseSimOptions(int argc, const char* const* argv, SimOptions& options) {
+  // --help and --version answer wherever they stand, before anything else is looked at.
+  switch (HelpOrVersionAsked(argc, argv)) {
+    case HelpOrVersion::Help:
+      options.help = true;
+      return "";
+    case HelpOrVersion::Version:
+      options.version = true;
+      return "";
+    case HelpOrVersion::Neither:
+      break;
+  }
   bool have_frames = false, have_every = false, have_size = false;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
-    if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
-      options.help = true;
-      return "";
-    }
-    if (std::strcmp(arg, "--version") == 0) {
-      options.version = true;
-      return "";
-    }
     const bool is_frames = std::strcmp(arg, "--frames") == 0;
     const bool is_every = std::strcmp(arg, "--every") == 0;
     const bool is_drag = std::strcmp(arg, "--drag") == 0;
@@ -120,7 +124,7 @@ std::string ParseSimOptions(int argc, const char* const* argv, SimOptions& optio
     const bool is_threads = std::strcmp(arg, "--threads") == 0;
     if (!is_frames && !is_every && !is_drag && !is_png && !is_gif && !is_size && !is_scene &&
         !is_threads)
-      return std::string("unknown argument '") + arg + "'";
+      return UnknownArgument(arg);
     if (i + 1 >= argc) return std::string(arg) + " needs a value";
     const char* value = argv[++i];
     if (is_threads) {
@@ -181,10 +185,7 @@ std::string ParseSimOptions(int argc, const char* const* argv, SimOptions& optio
 
 std::optional<int> TakeSimOptions(int argc, const char* const* argv, SimOptions& options) {
   const std::string error = ParseSimOptions(argc, argv, options);
-  if (!error.empty()) {
-    std::fprintf(stderr, "gelva2d-sim: %s\nTry 'gelva2d-sim --help'.\n", error.c_str());
-    return 2;
-  }
+  if (!error.empty()) return RefuseCommandLine("gelva2d-sim", error);
   if (options.help) {
     std::fputs(SIM_USAGE, stdout);
     return 0;
@@ -206,15 +207,12 @@ std::optional<int> TakeSimOptions(int argc, const char* const* argv, SimOptions&
   if (!options.scene_file.empty()) {
     SceneFileError scene_error;
     if (!LoadSceneFile(options.scene_file, options.scene, scene_error)) {
-      std::fprintf(stderr, "%s\n", FormatSceneFileError(scene_error).c_str());
+      std::fprintf(stderr, "gelva2d-sim: %s\n", FormatSceneFileError(scene_error).c_str());
       return 2;
     }
   }
-  if (!options.drags.empty() && DraggedBodyOf(options.scene) < 0) {
-    std::fprintf(stderr,
-                 "gelva2d-sim: --drag: the scene has no body to drag (none with drag = true)\n"
-                 "Try 'gelva2d-sim --help'.\n");
-    return 2;
-  }
+  if (!options.drags.empty() && DraggedBodyOf(options.scene) < 0)
+    return RefuseCommandLine("gelva2d-sim",
+                             "--drag: the scene has no body to drag (none with drag = true)");
   return std::nullopt;
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -482,9 +483,18 @@ TEST_F(DemoEndToEnd, ClosingThroughTheWindowManagerEndsWithExitCodeZero) {
   EXPECT_EQ(demo.WaitForExit(10), 0);
 }
 
-TEST(DemoWithoutDisplay, EndsWithAMessageAndANonZeroExitCode) {
+TEST(DemoWithoutDisplay, EndsWithAMessageAndExitCodeOne) {
   const CommandResult run =
       RunCommand(std::string("env -u DISPLAY ") + GELVA2D_DEMO_BINARY + " </dev/null");
-  EXPECT_NE(run.exit_code, 0);
+  EXPECT_EQ(run.exit_code, 1);
   EXPECT_NE(run.output.find("cannot open the X display"), std::string::npos) << run.output;
+  // Every line it says begins with its name.
+  std::istringstream lines(run.output);
+  std::string line;
+  int count = 0;
+  while (std::getline(lines, line)) {
+    EXPECT_EQ(line.rfind("gelva2d-demo: ", 0), 0u) << line;
+    ++count;
+  }
+  EXPECT_GE(count, 2);
 }

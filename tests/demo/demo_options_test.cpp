@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     ""},
         OptionsCase{
-            "Unknown", {"--fast"}, "unknown argument '--fast'", ScreenChoice::Ask, false, ""}),
+            "Unknown", {"--fast"}, "unknown option '--fast'", ScreenChoice::Ask, false, ""}),
     CaseName());
 
 TEST(DemoOptions, HelpListsTheOptionsAndTheKeys) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "demo/demo.h"
+#include "scene/blow_up.h"
 #include "scene/scene_file.h"
 #include "window/framework_state.h"
 #include "window/platform/messages.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr LPARAM REPEAT = LPARAM{1} << 30;
 
 std::vector<std::string> titles;
+std::vector<std::string> reports;
 std::int64_t clock_us = 0;
 std::vector<DWORD> sleeps;
 
@@ -41,12 +43,14 @@ class Testbed : public ::testing::Test {
   void SetUp() override {
     TESTBED = TestbedState{};
     TESTBED.platform.show_title = [](const char* title) { titles.emplace_back(title); };
+    TESTBED.platform.report = [](const char* message) { reports.emplace_back(message); };
     TESTBED.platform.microseconds_now = [] { return clock_us; };
     TESTBED.platform.sleep_milliseconds = [](DWORD ms) {
       sleeps.push_back(ms);
       clock_us += std::int64_t{ms} * 1000;
     };
     titles.clear();
+    reports.clear();
     sleeps.clear();
     clock_us = 1000000;
     SCENEDESCRIPTION = DemoSceneDescription();
@@ -130,7 +134,7 @@ TEST_F(Testbed, ReloadStartsTheSceneAnewAndKeepsItWhenTheFileNoLongerLoads) {
   Press('R');
   Frame();
   const std::string printed = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(printed, path + ":1:1: missing key 'max' in [world]\n");
+  EXPECT_EQ(printed, "gelva2d-demo: " + path + ":1:1: missing key 'max' in [world]\n");
   EXPECT_EQ(SCENE.bodies().size(), 2u);
   EXPECT_EQ(SCENE.frame, 1);
   std::remove(path.c_str());
@@ -142,6 +146,50 @@ TEST_F(Testbed, ReloadStartsTheSceneAnewAndKeepsItWhenTheFileNoLongerLoads) {
   Frame();
   EXPECT_EQ(SCENE.bodies().size(), 3u);
   EXPECT_EQ(SCENE.frame, 0);
+}
+
+TEST_F(Testbed, AWorldThatBlowsUpIsSaidOnceAndStaysInTheTitleUntilItIsBuiltAnew) {
+  // The demo's world with a time step its massless body does not hold: it tears at frame 74.
+  SCENEDESCRIPTION.world.time_step = 0.02f;
+  BuildScene(SCENE, SCENEDESCRIPTION);
+  for (int frame = 1; frame <= 73; ++frame) {
+    StepScene(SCENE);
+    Frame();
+  }
+  EXPECT_TRUE(reports.empty());
+  EXPECT_TRUE(titles.empty());
+  StepScene(SCENE);
+  Frame();
+  EXPECT_EQ(reports, (std::vector<std::string>{DescribeBlowUp(SCENE.description, SCENE.blow_up)}));
+  EXPECT_EQ(titles,
+            (std::vector<std::string>{"Corvane Gelva 2D demo (blew up at frame 74, body 2)"}));
+  EXPECT_STREQ(SETTITLENAME, "Corvane Gelva 2D demo (blew up at frame 74, body 2)");
+  // Said once; pausing keeps it in the title.
+  for (int frame = 0; frame < 20; ++frame) {
+    StepScene(SCENE);
+    Frame();
+  }
+  Press('P');
+  Frame();
+  EXPECT_EQ(reports.size(), 1u);
+  EXPECT_EQ(titles.back(), "Corvane Gelva 2D demo (paused) (blew up at frame 74, body 2)");
+  // Built anew, the world holds again, and the title says so at once.
+  Press('R');
+  Frame();
+  EXPECT_EQ(titles.back(), "Corvane Gelva 2D demo (paused)");
+  EXPECT_EQ(SCENE.blow_up.frame, 0);
+  EXPECT_EQ(reports.size(), 1u);
+}
+
+TEST_F(Testbed, TheTitleNamesTheSceneFile) {
+  EXPECT_STREQ(DemoTitle(), "Corvane Gelva 2D demo");
+  const std::string path = "/some/folder/pile.toml";
+  SCENEFILE = path.c_str();
+  EXPECT_STREQ(DemoTitle(), "Corvane Gelva 2D demo: pile.toml");
+  Press('P');
+  Frame();
+  EXPECT_EQ(titles.back(), "Corvane Gelva 2D demo: pile.toml (paused)");
+  SCENEFILE = nullptr;
 }
 
 TEST_F(Testbed, RealTimeFramesStartOneTimeStepApartSleepingBetween) {
