@@ -43,6 +43,9 @@ const char* const DEMO_USAGE =
     "                   one, 0 (the default) for one a core; every count gives the same\n"
     "                   world\n"
     "\n"
+    "A world that blows up (a body's numbers no longer finite: a time step too long for a\n"
+    "massless body's pressure) is said once on standard error, and the title says so.\n"
+    "\n"
     "Exit status: 0 after Escape or closing the window, 1 when no window can be made (no X\n"
     "display, no OpenGL; the reason on standard error), 2 bad arguments, a bad scene file\n"
     "or a bad GELVA2D_THREADS.\n";

@@ -118,6 +118,14 @@ bool NoSignalArrived(void* /*context*/) {
   return PyErr_CheckSignals() == 0;
 }
 
+// The body the mouse drags now, or -1: in a world whose grab is "any" a step changes it, so it is
+// read under the world lock, taken without the GIL.
+std::int64_t DraggedBody(const SceneHandle& handle) {
+  py::gil_scoped_release unlocked;
+  const std::unique_lock<std::mutex> lock = LockWorld();
+  return handle.scene.dragged;
+}
+
 // The scene's blow-up as gelva2d.BlowUp, or None while its world holds. Read under the world
 // lock (a step may be noting it), taken without the GIL.
 py::object BlowUpOf(const PyScene& scene) {
@@ -200,6 +208,7 @@ py::dict Description(const PyScene& scene) {
   world["gravity"] = d.world.gravity;
   world["time_step"] = d.world.time_step;
   world["collision"] = CollisionModeName(d.world.collision_mode);
+  world["grab"] = GrabName(d.world.grab);
   py::list bodies;
   for (const SceneBody& b : d.bodies) {
     py::dict body;
@@ -301,10 +310,14 @@ body column of gelva2d-sim's CSV.)");
   scene.def_property_readonly(
       "dragged",
       [](const PyScene& s) -> std::optional<std::int64_t> {
-        if (s.handle->scene.dragged < 0) return std::nullopt;
-        return s.handle->scene.dragged;
+        const std::int64_t dragged = DraggedBody(*s.handle);
+        if (dragged < 0) return std::nullopt;
+        return dragged;
       },
-      "The number of the body the mouse drags (drag = true), or None.");
+      R"(The number of the body the mouse drags, or None.
+
+The body with drag = true; in a scene with grab = "any", the body the button grabbed, while it
+is held (None before, after and when the press was outside every body).)");
   scene.def_property_readonly(
       "blow_up", &BlowUpOf,
       R"(None while the world holds; once it has blown up, gelva2d.BlowUp(body, frame, message).
@@ -319,7 +332,7 @@ message says so with the likely cause. The step that blew it up also warned once
       "True once a scene made after this one has taken the process's world.");
   scene.def_property_readonly("description", &Description, R"(The scene's values as a dict.
 
-{"world": {"min", "max", "gravity", "time_step", "collision"}, "body": [{"centre",
+{"world": {"min", "max", "gravity", "time_step", "collision", "grab"}, "body": [{"centre",
 "radius", "mass", "pressure", "points", "colour", "drag"}, ...]}, every body listed (grids
 written out) with every key, as single-precision numbers. make_scene(description) makes the
 same scene again; change values first to make another.)");
@@ -336,9 +349,11 @@ same scene again; change values first to make another.)");
       R"(Presses the left button with the mouse at (x, y), in world units.
 
 What gelva2d-sim --drag does at its first waypoint: from the next frame on, the dragged body's
-mouse spring pulls its point nearest the spring's anchor towards the mouse. RuntimeError when
-the scene has no dragged body or the button is held already; ValueError for a position that is
-not finite or beyond single precision.)");
+mouse spring pulls its point nearest the spring's anchor towards the mouse. In a scene with
+grab = "any" the next frame grabs the body under (x, y) by its ring point nearest it, the one
+drawn last where bodies overlap, never one of mass 0; a press outside every body grabs nothing.
+RuntimeError when the scene has neither a dragged body nor grab = "any", or the button is held
+already; ValueError for a position that is not finite or beyond single precision.)");
   scene.def(
       "move",
       [](PyScene& s, double x, double y) {
@@ -426,8 +441,8 @@ point is not on the outline but hangs on a spring from a fixed point.)")
           },
           "The body's colour (red, green, blue), each from 0 to 1.")
       .def_property_readonly(
-          "dragged", [](const PyBody& b) { return b.described().drag; },
-          "True for the body the mouse drags.")
+          "dragged", [](const PyBody& b) { return DraggedBody(*b.handle) == b.index; },
+          "True for the body the mouse drags now (Scene.dragged).")
       .def("__repr__", [](const PyBody& b) {
         return "<gelva2d.Body " + std::to_string(b.index) + ": " +
                std::to_string(b.described().points) + " ring points>";

@@ -18,18 +18,31 @@ std::string Number(double value) {
 bool BodyIsFinite(const GELVA2D_BODY& body) {
   static_assert(sizeof(GELVA2D_POINT) % sizeof(std::uint32_t) == 0);
   const int count = std::clamp(body.NUMPOINTS, 0, decltype(body.POINTS)::COUNT);
-  // The points' numbers as one run of 32-bit words, tested without a branch per word so that the
-  // loop runs on vector registers: the test costs far less than the step that came before it.
+  // The points' numbers as one run of 32-bit words, tested four at a time in a vector register
+  // (GCC's and Clang's vector types, plain code where a target has no vectors) with no branch
+  // per word: the test costs far less than the step that came before it.
+  using Words = std::uint32_t __attribute__((vector_size(16)));
+  constexpr std::size_t LANES = sizeof(Words) / sizeof(std::uint32_t);
   const auto* bytes = reinterpret_cast<const unsigned char*>(body.POINTS.data());
   const std::size_t words =
       static_cast<std::size_t>(count) * (sizeof(GELVA2D_POINT) / sizeof(std::uint32_t));
-  std::uint32_t non_finite = 0;
-  for (std::size_t w = 0; w < words; ++w) {
+  Words exponent;
+  for (std::size_t lane = 0; lane < LANES; ++lane) exponent[lane] = EXPONENT_BITS;
+  Words non_finite{};
+  std::size_t w = 0;
+  for (; w + LANES <= words; w += LANES) {
+    Words bits;
+    std::memcpy(&bits, bytes + w * sizeof(std::uint32_t), sizeof bits);
+    non_finite |= reinterpret_cast<Words>((bits & exponent) == exponent);
+  }
+  std::uint32_t any = 0;
+  for (std::size_t lane = 0; lane < LANES; ++lane) any |= non_finite[lane];
+  for (; w < words; ++w) {
     std::uint32_t bits;
     std::memcpy(&bits, bytes + w * sizeof bits, sizeof bits);
-    non_finite |= static_cast<std::uint32_t>((bits & EXPONENT_BITS) == EXPONENT_BITS);
+    any |= static_cast<std::uint32_t>((bits & EXPONENT_BITS) == EXPONENT_BITS);
   }
-  return non_finite == 0;
+  return any == 0;
 }
 
 std::string DescribeBlowUp(const SceneDescription& description, const SceneBlowUp& blow_up) {

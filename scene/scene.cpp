@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "scene/scene_grab.h"
 #include "scene/scene_mouse.h"
 #include "scene/scene_threads.h"
 #include "softbody/collision.h"
@@ -30,6 +31,7 @@ void BuildScene(Scene& scene, const SceneDescription& description) {
   scene.description = std::move(built);
   scene.frame = 0;
   scene.dragged = -1;
+  scene.grab = SceneGrabState{};
   scene.blow_up = SceneBlowUp{};
 
   // A program that set up no mouse of its own gets the scene mouse: button up at the origin
@@ -42,7 +44,7 @@ void BuildScene(Scene& scene, const SceneDescription& description) {
   for (std::int64_t i = 0; i < count; ++i) {
     const SceneBody& b = scene.description.bodies[static_cast<std::size_t>(i)];
     scene.storage[i].SETPOLYGON(b.x, b.y, b.radius, b.mass, b.pressure, b.points);
-    if (b.drag) scene.dragged = i;
+    if (b.drag && w.grab == SceneGrab::Dragged) scene.dragged = i;
   }
 }
 
@@ -55,6 +57,8 @@ void StepScene(Scene& scene, SceneBodyHook hook, void* context) {
   const std::int64_t count = static_cast<std::int64_t>(bodies.size());
   const std::int32_t mode = scene.description.world.collision_mode;
 
+  // A press grabs, a release lets go, before anything moves.
+  FollowGrabButton(scene);
   GELVA2D_UPDATE(scene.description.world.time_step);
   // Until the world has blown up once, each body is checked right after its step.
   const bool watch = scene.blow_up.frame == 0;

@@ -79,6 +79,22 @@ const char* CollisionModeName(std::int32_t mode) {
   }
 }
 
+bool GrabFromName(const std::string& name, SceneGrab& grab) {
+  if (name == "dragged") {
+    grab = SceneGrab::Dragged;
+    return true;
+  }
+  if (name == "any") {
+    grab = SceneGrab::Any;
+    return true;
+  }
+  return false;
+}
+
+const char* GrabName(SceneGrab grab) {
+  return grab == SceneGrab::Any ? "any" : "dragged";
+}
+
 namespace scene_check {
 
 std::string Finite(double value) {
@@ -153,6 +169,9 @@ std::string CircleInside(double x, double y, double radius, const SceneWorld& wo
   return text;
 }
 
+const char* const DRAG_WITH_GRAB_ANY =
+    "no body is dragged where grab = \"any\": the left button grabs the body under it";
+
 std::string CollisionMode(std::int64_t mode) {
   return mode >= GELVA2D_QUAD && mode <= GELVA2D_HORIZONTAL_LINS ? "" : "must be 0, 1 or 2";
 }
@@ -174,6 +193,8 @@ std::string CheckSceneDescription(const SceneDescription& description) {
     return "min " + e;
   if (std::string e = scene_check::CollisionMode(w.collision_mode); !e.empty())
     return "collision " + e;
+  if (w.grab != SceneGrab::Dragged && w.grab != SceneGrab::Any)
+    return "grab must be SceneGrab::Dragged or SceneGrab::Any";
   if (static_cast<std::int64_t>(description.bodies.size()) > SCENE_MAX_BODIES)
     return "more than " + std::to_string(SCENE_MAX_BODIES) + " bodies";
 
@@ -204,6 +225,7 @@ std::string CheckSceneDescription(const SceneDescription& description) {
       if (std::string e = scene_check::Colour(channel); !e.empty()) return body + "colour " + e;
     }
     if (b.drag) {
+      if (w.grab == SceneGrab::Any) return body + "drag: " + scene_check::DRAG_WITH_GRAB_ANY;
       if (dragged >= 0)
         return body + "drag: body " + std::to_string(dragged) + " is dragged already";
       dragged = static_cast<std::int64_t>(i);

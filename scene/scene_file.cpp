@@ -269,7 +269,7 @@ std::optional<Refusal> ReadWorld(const toml::table& root, SceneWorld& world) {
   const toml::table* table = node->as_table();
   if (table == nullptr) return WrongTypeAt(node->source(), "'world' must be a table: [world]");
   if (auto refusal =
-          CheckKeys(*table, "[world]", {"min", "max", "gravity", "time_step", "collision"}))
+          CheckKeys(*table, "[world]", {"min", "max", "gravity", "time_step", "collision", "grab"}))
     return refusal;
 
   TableReader reader(*table, "[world]");
@@ -295,6 +295,15 @@ std::optional<Refusal> ReadWorld(const toml::table& root, SceneWorld& world) {
       reader.Refuse(name == nullptr ? WrongTypeAt(collision->source(), message)
                                     : At(collision->source(), message));
   }
+  SceneGrab grab = SceneGrab::Dragged;
+  if (const toml::node* node = reader.Get("grab", true)) {
+    const toml::value<std::string>* name = node->as_string();
+    const std::string message = "'grab' must be \"dragged\" or \"any\"";
+    if (name == nullptr)
+      reader.Refuse(WrongTypeAt(node->source(), message));
+    else if (!GrabFromName(name->get(), grab))
+      reader.Refuse(At(node->source(), message));
+  }
   if (reader.refusal()) return reader.refusal();
   world = SceneWorld{static_cast<float>(min->first),
                      static_cast<float>(min->second),
@@ -302,7 +311,8 @@ std::optional<Refusal> ReadWorld(const toml::table& root, SceneWorld& world) {
                      static_cast<float>(max->second),
                      static_cast<float>(*gravity),
                      static_cast<float>(*time_step),
-                     mode};
+                     mode,
+                     grab};
   return std::nullopt;
 }
 
@@ -339,6 +349,8 @@ std::optional<Refusal> ReadBody(const toml::table& table, SceneDescription& scen
       reader.Refuse(WrongTypeAt(node->source(), "'drag' must be true or false"));
     else
       drag = flag->get();
+    if (drag && scene.world.grab == SceneGrab::Any)
+      reader.Refuse(At(node->source(), std::string("'drag' ") + scene_check::DRAG_WITH_GRAB_ANY));
     if (drag && dragged.number >= 0)
       reader.Refuse(At(node->source(), "only one body may be dragged: body " +
                                            std::to_string(dragged.number) + " (line " +

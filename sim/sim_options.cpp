@@ -34,8 +34,10 @@ const char* const SIM_USAGE =
     "                further drags, each starting after the previous one's last frame. As\n"
     "                in the demo, the grabbed point is the one nearest where the previous\n"
     "                drag ended (the origin at first), it follows the mouse one frame behind\n"
-    "                and settles about 2.2 world units from it. A scene without a dragged\n"
-    "                body (drag = true) refuses --drag.\n"
+    "                and settles about 2.2 world units from it. In a scene with grab =\n"
+    "                \"any\" each drag grabs the body under its first waypoint, by its ring\n"
+    "                point nearest there, or nothing outside every body. Another scene\n"
+    "                without a dragged body (drag = true) refuses --drag.\n"
     "  --png DIR     after each printed frame also write DIR/frame-NNNNNN.png (frame\n"
     "                number, six digits), the scene as the demo draws it, in its colours\n"
     "                and view; DIR is created if missing\n"
@@ -55,7 +57,10 @@ const char* const SIM_USAGE =
     "Output: CSV on standard output with the header frame,body,point,x,y,vx,vy and one row\n"
     "for every point 1 to NUMPOINTS of every body, numbered from 0 in the scene's order, at\n"
     "each printed frame. When standard error is a terminal (and the CSV goes elsewhere), a\n"
-    "line there shows how far the run is (frames done, frames a second, time left).\n"
+    "line there shows how far the run is (frames done, frames a second, time left). A\n"
+    "world that blows up (a body's numbers no longer finite: a time step too long for a\n"
+    "massless body's pressure) is said once there, with the frame, the body and the likely\n"
+    "cause; the rows go on as the model computes them.\n"
     "Pictures are drawn off screen through EGL (no X display needed). A file appears under\n"
     "its name only when complete and on the disk, and an interrupted run leaves a previous\n"
     "file as it was; a link is written through, a device or a named pipe straight into\n"
@@ -211,8 +216,10 @@ std::optional<int> TakeSimOptions(int argc, const char* const* argv, SimOptions&
       return 2;
     }
   }
-  if (!options.drags.empty() && DraggedBodyOf(options.scene) < 0)
+  if (!options.drags.empty() && DraggedBodyOf(options.scene) < 0 &&
+      options.scene.world.grab != SceneGrab::Any)
     return RefuseCommandLine("gelva2d-sim",
-                             "--drag: the scene has no body to drag (none with drag = true)");
+                             "--drag: the scene has no body to drag (none with drag = true, and "
+                             "grab is not \"any\")");
   return std::nullopt;
 }

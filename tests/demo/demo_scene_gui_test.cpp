@@ -243,7 +243,7 @@ TEST_F(DemoScene, ABadSceneFileEndsTheProgramBeforeAnythingOpens) {
   EXPECT_EQ(run.exit_code, 2);
   EXPECT_EQ(run.output, "gelva2d-demo: " + scene_path_ +
                             ":5:1: unknown key 'speed' in [world] (it may hold min, max, gravity, "
-                            "time_step, collision)\n");
+                            "time_step, collision, grab)\n");
 
   const CommandResult bad_option =
       RunCommand("DISPLAY=:9999 " + std::string(GELVA2D_DEMO_BINARY) + " --windowed --fullscreen");

@@ -39,7 +39,8 @@ def test_the_description_holds_every_key_as_single_precision_values():
     description = scene.description
     assert description["world"] == {
         "min": [-10.0, -12.0], "max": [10.0, 8.0], "gravity": float(np.float32(-9.81)),
-        "time_step": float(np.float32(0.01111)), "collision": "horizontal"}
+        "time_step": float(np.float32(0.01111)), "collision": "horizontal",
+        "grab": "dragged"}
     assert description["body"][0] == {
         "centre": [-4.0, 3.0], "radius": float(np.float32(0.52)), "mass": 1.0, "pressure": 85.0,
         "points": 32, "colour": [float(np.float32(0.8)), float(np.float32(0.8)), 0.0],

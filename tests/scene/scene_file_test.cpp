@@ -90,6 +90,7 @@ TEST(SceneFile, LeftOutKeysTakeTheirDefaults) {
             "[[body]]\ncentre = [1, 1]\nradius = 1\nmass = 1\npressure = 10\npoints = 8\n");
   EXPECT_EQ(scene.world.time_step, 0.01111f);
   EXPECT_EQ(scene.world.collision_mode, 2);
+  EXPECT_EQ(scene.world.grab, SceneGrab::Dragged);
   ASSERT_EQ(scene.bodies.size(), 2u);
   // Whole numbers are numbers too.
   EXPECT_EQ(scene.bodies[0].radius, 1.0f);
@@ -114,6 +115,18 @@ TEST(SceneFile, ColoursAsHexOrChannelsAndTheCollisionModesByName) {
   EXPECT_EQ(scene.bodies[1].colour.g, 0.5f);
   for (const auto& [name, mode] : {std::pair{"quad", 0}, {"vertical", 1}, {"horizontal", 2}})
     EXPECT_EQ(CollisionModeFromName(name), mode);
+}
+
+TEST(SceneFile, AnyBodyToGrabByName) {
+  for (const auto& [name, grab] :
+       {std::pair{"dragged", SceneGrab::Dragged}, std::pair{"any", SceneGrab::Any}}) {
+    const SceneDescription scene =
+        Parse(std::string(WORLD) + "grab = \"" + name + "\"\n" +
+              "[[body]]\ncentre = [0, 0]\nradius = 1\nmass = 1\npressure = 10\npoints = 8\n");
+    EXPECT_EQ(scene.world.grab, grab) << name;
+    EXPECT_STREQ(GrabName(grab), name);
+    EXPECT_EQ(CheckSceneDescription(scene), "");
+  }
 }
 
 TEST(SceneFile, GridsFollowTheBodiesRowByRowXFastest) {
@@ -202,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "5:2: unknown key 'wrld' in the scene (it may hold world, body, grid)"},
         BadScene{"UnknownKeyInWorld", "[world]\nmin = [-1, -1]\nmax = [1, 1]\ngravty = 0\n",
                  "4:1: unknown key 'gravty' in [world] (it may hold min, max, gravity, "
-                 "time_step, collision)"},
+                 "time_step, collision, grab)"},
         BadScene{"FirstUnknownKeyInFileOrder", W + Body("zz = 1\naa = 2\n"),
                  "11:1: unknown key 'zz' in [[body]] (it may hold centre, radius, mass, "
                  "pressure, points, colour, drag)"},
@@ -223,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
         // After [world], body = ... is a key of the world table.
         BadScene{"BodyInsideTheWorldTable", W + "body = 3\n",
                  "5:1: unknown key 'body' in [world] (it may hold min, max, gravity, time_step, "
-                 "collision)"},
+                 "collision, grab)"},
         BadScene{"NumberAsText", W + Body().replace(Body().find("1\nmass"), 1, "\"1\""),
                  "7:10: 'radius' must be a number"},
         BadScene{"CentreOfThree", W + Body("", "[0, 0, 0]"),
@@ -237,6 +250,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "5:13: 'collision' must be \"quad\", \"vertical\" or \"horizontal\""},
         BadScene{"CollisionAsNumber", W + "collision = 2\n",
                  "5:13: 'collision' must be \"quad\", \"vertical\" or \"horizontal\""},
+        BadScene{"GrabUnknown", W + "grab = \"all\"\n",
+                 "5:8: 'grab' must be \"dragged\" or \"any\""},
+        BadScene{"GrabAsFlag", W + "grab = true\n", "5:8: 'grab' must be \"dragged\" or \"any\""},
+        BadScene{"DragWhereAnyBodyIsGrabbed",
+                 W + "grab = \"any\"\n" + Body() + Body("drag = true\n"),
+                 "18:8: 'drag' no body is dragged where grab = \"any\": the left button grabs the "
+                 "body under it"},
         BadScene{"NotANumber", "[world]\nmin = [-1, -1]\nmax = [1, 1]\ngravity = nan\n",
                  "4:11: 'gravity' must be a finite number"},
         BadScene{"Infinite", W + Body().replace(Body().find("= 10"), 4, "= inf"),
@@ -414,6 +434,9 @@ TEST(SceneDescriptionCheck, RefusesWhatTheFileReaderRefuses) {
        [](SceneDescription& s) { s.bodies[2].colour.b = 1.5f; }},
       {"body 2: drag: body 0 is dragged already",
        [](SceneDescription& s) { s.bodies[2].drag = true; }},
+      {"body 0: drag: no body is dragged where grab = \"any\": the left button grabs the body "
+       "under it",
+       [](SceneDescription& s) { s.world.grab = SceneGrab::Any; }},
       {"more than 50000 bodies", [](SceneDescription& s) { s.bodies.resize(50001, s.bodies[1]); }},
   };
   for (const Case& c : cases) {
