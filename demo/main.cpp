@@ -7,6 +7,7 @@
 
 #include "demo/demo.h"
 #include "demo/demo_options.h"
+#include "demo/scene_switch.h"
 #include "demo/testbed.h"
 #include "render/gl_state.h"
 #include "render/lighting.h"
@@ -17,9 +18,11 @@
 #include "window/framework_reset.h"
 #include "window/framework_state.h"
 #include "window/platform/message_box.h"
+#include "window/platform/mouse.h"
 #include "window/platform/platform_window.h"
 #include "window/platform/system_metrics.h"
 #include "window/platform/tick_count.h"
+#include "window/platform/window_class.h"
 #include "window/window_lifecycle.h"
 
 int main(int argc, char** argv) {
@@ -43,6 +46,11 @@ int main(int argc, char** argv) {
     return count / frequency * 1000000 + count % frequency * 1000000 / frequency;
   };
   TESTBED.platform.sleep_milliseconds = &Sleep;
+  TESTBED.platform.show_hand = [](bool hand) {
+    SetCursor(LoadCursorA(nullptr, hand ? IDC_HAND : IDC_ARROW));
+  };
+  // Where [ and ] start without a scene file.
+  SCENESFOLDER = FindInstalledScenes();
 
   if (options.screen == ScreenChoice::Ask) {
     // Any answer but No selects full screen.

@@ -5,7 +5,10 @@
 #include <cstring>
 
 #include "demo/demo.h"
+#include "demo/scene_switch.h"
 #include "scene/scene_file.h"
+#include "scene/scene_grab.h"
+#include "softbody/mouse_spring.h"
 #include "window/framework_state.h"
 #include "window/platform/virtual_keys.h"
 
@@ -44,6 +47,18 @@ void ReloadScene() {
   }
 }
 
+// STEPS scene files on (back when negative), one at a time; the world starts anew in the file
+// each lands on.
+void SwitchScenes(int steps) {
+  const int direction = steps > 0 ? 1 : -1;
+  bool switched = false;
+  for (int i = 0; i != steps; i += direction) switched = SwitchScene(direction) || switched;
+  if (!switched) return;
+  TESTBED.blow_up_reported = false;
+  TESTBED.next_frame_start = 0;
+  ShowTitle();
+}
+
 // Once per blow-up: on standard error with the likely cause, and in the title for as long as the
 // world runs.
 void ReportBlowUp() {
@@ -78,12 +93,15 @@ std::int32_t TestbedKeyDown(HWND /*window*/, UINT /*message*/, WPARAM key, LPARA
   if (key == 'P' || key == VK_SPACE) ++TESTBED.pause_presses;
   if (key == 'R') ++TESTBED.reload_presses;
   if (key == 'T') ++TESTBED.realtime_presses;
+  if (key == VK_OEM_6) ++TESTBED.scene_steps;
+  if (key == VK_OEM_4) --TESTBED.scene_steps;
   return 0;
 }
 
 void ApplyTestbedKeys() {
   ReportBlowUp();
   if (TESTBED.reload_presses > 0) ReloadScene();
+  if (TESTBED.scene_steps != 0) SwitchScenes(TESTBED.scene_steps);
   if (TESTBED.pause_presses % 2 != 0) {
     TESTBED.paused = !TESTBED.paused;
     ShowTitle();
@@ -95,7 +113,23 @@ void ApplyTestbedKeys() {
   // Single steps count only while paused; running, every frame is one already.
   TESTBED.steps_due = TESTBED.paused ? TESTBED.steps_due + TESTBED.step_presses : 0;
   TESTBED.pause_presses = TESTBED.step_presses = TESTBED.reload_presses = 0;
-  TESTBED.realtime_presses = 0;
+  TESTBED.realtime_presses = TESTBED.scene_steps = 0;
+}
+
+void ShowWhatThePointerCanGrab() {
+  if (TESTBED.platform.show_hand == nullptr) return;
+  bool hand = false;
+  if (SCENE.description.world.grab == SceneGrab::Any && MOUSESPRINGUNPROJECT != nullptr) {
+    if (LEFTMOUSEDOWN) {
+      hand = SCENE.dragged >= 0;  // holding a body
+    } else {
+      const TGLVECTOR at = MOUSESPRINGUNPROJECT(MOUSESPRING_DEPTH);
+      hand = GrabbableBodyAt(SCENE, at.X, at.Y) >= 0;
+    }
+  }
+  if (hand == TESTBED.hand_shown) return;
+  TESTBED.hand_shown = hand;
+  TESTBED.platform.show_hand(hand);
 }
 
 bool TakeFrameStep() {

@@ -8,15 +8,18 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "demo/demo.h"
+#include "demo/scene_switch.h"
 #include "scene/blow_up.h"
 #include "scene/scene_file.h"
 #include "window/framework_state.h"
 #include "window/platform/messages.h"
+#include "window/platform/virtual_keys.h"
 
 namespace {
 
@@ -190,6 +193,105 @@ TEST_F(Testbed, TheTitleNamesTheSceneFile) {
   Frame();
   EXPECT_EQ(titles.back(), "Corvane Gelva 2D demo: pile.toml (paused)");
   SCENEFILE = nullptr;
+}
+
+// A folder of scene files: a.toml, a broken b.toml, c.toml and demo.toml, and a file and a
+// folder that are no scene files.
+class SceneFolder : public Testbed {
+ protected:
+  void SetUp() override {
+    Testbed::SetUp();
+    folder_ = ::testing::TempDir() + "testbed-scenes";
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_ + "/more.toml");
+    const std::string world = "[world]\nmin = [-5, -5]\nmax = [5, 5]\ngravity = -1\n";
+    const auto body = [](int points) {
+      return "[[body]]\ncentre = [0, 0]\nradius = 1\nmass = 1\npressure = 10\npoints = " +
+             std::to_string(points) + "\n";
+    };
+    std::ofstream(folder_ + "/a.toml") << world << body(3);
+    std::ofstream(folder_ + "/b.toml") << "[world]\n";
+    std::ofstream(folder_ + "/c.toml") << world << body(5) << body(6);
+    std::ofstream(folder_ + "/demo.toml") << world << body(7);
+    std::ofstream(folder_ + "/notes.txt") << "not a scene";
+    SCENESFOLDER = folder_;
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(folder_);
+    SCENESFOLDER.clear();
+    Testbed::TearDown();
+  }
+  // Presses KEY and takes the frame; answers what went to standard error.
+  std::string Switch(WPARAM key) {
+    ::testing::internal::CaptureStderr();
+    Press(key);
+    Frame();
+    return ::testing::internal::GetCapturedStderr();
+  }
+  std::string Running() const {
+    return SCENEFILE != nullptr ? std::filesystem::path(SCENEFILE).filename().string() : "";
+  }
+  std::string folder_;
+};
+
+TEST_F(SceneFolder, BracketsGoThroughTheFilesOfTheFolderInNameOrder) {
+  EXPECT_EQ(SceneFilesIn(folder_),
+            (std::vector<std::string>{folder_ + "/a.toml", folder_ + "/b.toml", folder_ + "/c.toml",
+                                      folder_ + "/demo.toml"}));
+  // From the demo's own world, which stands for demo.toml: round from the last to the first.
+  StepScene(SCENE);
+  EXPECT_EQ(Switch(VK_OEM_6), "");
+  EXPECT_EQ(Running(), "a.toml");
+  EXPECT_EQ(SCENE.bodies().size(), 1u);
+  EXPECT_EQ(SCENE.frame, 0);
+  EXPECT_EQ(titles.back(), "Corvane Gelva 2D demo: a.toml");
+  // b.toml does not load: passed over, its error said.
+  EXPECT_EQ(Switch(VK_OEM_6),
+            "gelva2d-demo: " + folder_ + "/b.toml:1:1: missing key 'min' in [world]\n");
+  EXPECT_EQ(Running(), "c.toml");
+  EXPECT_EQ(SCENE.bodies().size(), 2u);
+  Switch(VK_OEM_6);
+  EXPECT_EQ(Running(), "demo.toml");
+  EXPECT_EQ(SCENE.bodies()[0].BODY.NUMPOINTS, 8);
+  // ] then [ come back to the same scene, started anew.
+  for (int frame = 0; frame < 5; ++frame) StepScene(SCENE);
+  Switch(VK_OEM_6);
+  EXPECT_EQ(Running(), "a.toml");
+  Switch(VK_OEM_4);
+  EXPECT_EQ(Running(), "demo.toml");
+  EXPECT_EQ(SCENE.frame, 0);
+  // Back past the broken one, and R reloads the file the brackets chose.
+  Switch(VK_OEM_4);
+  EXPECT_EQ(Running(), "c.toml");
+  Switch(VK_OEM_4);
+  EXPECT_EQ(Running(), "a.toml");
+  std::ofstream(folder_ + "/a.toml") << "[world]\nmin = [-5, -5]\nmax = [5, 5]\ngravity = -1\n";
+  Press('R');
+  Frame();
+  EXPECT_EQ(SCENE.bodies().size(), 0u);
+}
+
+TEST_F(SceneFolder, AFileNoLongerThereCountsFromWhereItsNameWouldStand) {
+  const std::string gone = folder_ + "/bb.toml";
+  SCENEFILE = gone.c_str();
+  Switch(VK_OEM_6);
+  EXPECT_EQ(Running(), "c.toml");
+  SCENEFILE = gone.c_str();
+  Switch(VK_OEM_4);
+  EXPECT_EQ(Running(), "a.toml");
+}
+
+TEST_F(SceneFolder, WithNoOtherFileThatLoadsTheSceneStays) {
+  for (const char* name : {"/a.toml", "/c.toml", "/demo.toml"})
+    std::filesystem::remove(folder_ + name);
+  std::ofstream(folder_ + "/only.toml") << "[world]\nmin = [-5, -5]\nmax = [5, 5]\ngravity = -1\n";
+  Switch(VK_OEM_6);
+  EXPECT_EQ(Running(), "only.toml");
+  StepScene(SCENE);
+  // Round the folder: b.toml does not load, only.toml is the running one.
+  EXPECT_NE(Switch(VK_OEM_6), "");
+  EXPECT_EQ(Running(), "only.toml");
+  EXPECT_EQ(SCENE.frame, 1);
 }
 
 TEST_F(Testbed, RealTimeFramesStartOneTimeStepApartSleepingBetween) {
