@@ -105,27 +105,9 @@ void BM_PileCollisionPass(benchmark::State& state) {
   SetSceneThreads(0);
 }
 
-void BM_PileSteps(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
-  Scene scene;
-  CopyPile(SettledPile(count), scene);
-  SetSceneThreads(static_cast<int>(state.range(1)));
-  const std::span<GELVA2D_POLYGON> bodies = scene.bodies();
-  GELVA2D_UPDATE(scene.description.world.time_step);
-  for (auto _ : state) {
-    SceneParallelFor(count, 32, [&](std::int64_t begin, std::int64_t end) {
-      for (std::int64_t i = begin; i < end; ++i)
-        bodies[i].BODY.UPDATE(GELVA2D_DELTA, GELVA2D_EANABLEALLAIR);
-    });
-  }
-  Report(state, count);
-  SetSceneThreads(0);
-}
-
-// The steps as BM_PileSteps, each followed by the blow-up check of its body, as StepScene does:
-// the difference to BM_PileSteps is what the check costs a frame, the body's numbers still at
-// hand from its step.
-void BM_PileStepsWithBlowUpCheck(benchmark::State& state) {
+// The steps of a frame on the settled pile, each followed by its body's blow-up check when CHECK
+// is set, as StepScene does.
+void StepPile(benchmark::State& state, bool check) {
   const int count = static_cast<int>(state.range(0));
   Scene scene;
   CopyPile(SettledPile(count), scene);
@@ -137,13 +119,23 @@ void BM_PileStepsWithBlowUpCheck(benchmark::State& state) {
     SceneParallelFor(count, 32, [&](std::int64_t begin, std::int64_t end) {
       for (std::int64_t i = begin; i < end; ++i) {
         bodies[i].BODY.UPDATE(GELVA2D_DELTA, GELVA2D_EANABLEALLAIR);
-        if (!BodyIsFinite(bodies[i].BODY)) non_finite.fetch_add(1);
+        if (check && !BodyIsFinite(bodies[i].BODY)) non_finite.fetch_add(1);
       }
     });
   }
   Report(state, count);
-  state.counters["not finite"] = static_cast<double>(non_finite.load());
+  if (check) state.counters["not finite"] = static_cast<double>(non_finite.load());
   SetSceneThreads(0);
+}
+
+void BM_PileSteps(benchmark::State& state) {
+  StepPile(state, false);
+}
+
+// The difference to BM_PileSteps is what the blow-up check costs a frame, the body's numbers
+// still at hand from its step.
+void BM_PileStepsWithBlowUpCheck(benchmark::State& state) {
+  StepPile(state, true);
 }
 
 // The blow-up check of a frame alone, from memory: every body's numbers tested once, on one

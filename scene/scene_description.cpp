@@ -152,10 +152,13 @@ std::string CircleInside(double x, double y, double radius, const SceneWorld& wo
   const double r = static_cast<float>(radius);
   const char* beyond[4];
   int sides = 0;
-  if (fx - r < world.min_x) beyond[sides++] = "left";
-  if (fx + r > world.max_x) beyond[sides++] = "right";
-  if (fy - r < world.min_y) beyond[sides++] = "bottom";
-  if (fy + r > world.max_y) beyond[sides++] = "top";
+  // Each edge rounded to single precision, as the body's points are: a circle written to touch
+  // a wall (centre = wall + radius) touches it.
+  const auto edge = [](double value) { return static_cast<float>(value); };
+  if (edge(fx - r) < world.min_x) beyond[sides++] = "left";
+  if (edge(fx + r) > world.max_x) beyond[sides++] = "right";
+  if (edge(fy - r) < world.min_y) beyond[sides++] = "bottom";
+  if (edge(fy + r) > world.max_y) beyond[sides++] = "top";
   if (sides == 0) return "";
   std::string text =
       Number(radius) + " around centre " + Pair(x, y) + " sticks out beyond the world's ";

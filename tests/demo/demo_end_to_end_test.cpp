@@ -16,6 +16,7 @@
 
 #include "tests/demo/demo_process.h"
 #include "tests/demo/demo_view.h"
+#include "tests/demo/gui_waits.h"
 #include "tests/demo/screen_capture.h"
 #include "tests/support/run_command.h"
 #include "tests/window/virtual_x_server.h"
@@ -32,19 +33,6 @@ constexpr Rgb kGrey{128, 128, 128};
 // error about a vanished window is expected and not fatal.
 int IgnoreXErrors(Display*, XErrorEvent*) {
   return 0;
-}
-
-bool WaitUntil(double seconds, const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
-}
-
-void Sleep(double seconds) {
-  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
 class DemoEndToEnd : public ::testing::Test {

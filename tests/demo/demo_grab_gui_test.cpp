@@ -8,7 +8,6 @@
 // clang-format on
 
 #include <X11/cursorfont.h>
-#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 #include <unistd.h>
 
@@ -25,24 +24,13 @@
 #include "scene/scene_file.h"
 #include "scene/scene_view.h"
 #include "tests/demo/demo_process.h"
+#include "tests/demo/gui_waits.h"
 #include "tests/demo/screen_capture.h"
+#include "tests/window/shown_cursor.h"
 #include "tests/window/virtual_x_server.h"
 #include "tests/window/x_test_input.h"
 
 namespace {
-
-bool WaitUntil(double seconds, const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
-}
-
-void Sleep(double seconds) {
-  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-}
 
 int IgnoreXErrors(Display*, XErrorEvent*) {
   return 0;
@@ -63,27 +51,6 @@ constexpr const char* OTHER_SCENE =
     "[[body]]\ncentre = [0, 0]\nradius = 1.5\nmass = 1\npressure = 30\npoints = 32\n"
     "colour = \"#FFFF00\"\n";
 constexpr Rgb RED{255, 0, 0}, GREEN{0, 255, 0}, BLUE{0, 0, 255}, YELLOW{255, 255, 0};
-
-// What the server shows as the pointer's cursor now.
-struct ShownCursor {
-  int width = 0, height = 0, hot_x = 0, hot_y = 0;
-  std::vector<unsigned long> pixels;
-  bool operator==(const ShownCursor&) const = default;
-};
-
-ShownCursor Shown(Display* display) {
-  ShownCursor shown;
-  XFixesCursorImage* image = XFixesGetCursorImage(display);
-  if (image == nullptr) return shown;
-  shown.width = image->width;
-  shown.height = image->height;
-  shown.hot_x = image->xhot;
-  shown.hot_y = image->yhot;
-  for (int i = 0; i < image->width * image->height; ++i)
-    shown.pixels.push_back(image->pixels[i] & 0xFFFFFFFFul);
-  XFree(image);
-  return shown;
-}
 
 class DemoGrab : public ::testing::Test {
  protected:
@@ -122,7 +89,7 @@ TEST_F(DemoGrab, HandOverABodyDragAnyBodyAndTheSceneKeys) {
   input.MoveTo(50, 50);
   ShownCursor hand;
   ASSERT_TRUE(WaitUntil(5, [&] {
-    hand = Shown(display);
+    hand = ShownCursorOf(display);
     return hand.width > 0;
   }));
   XDestroyWindow(display, probe);
@@ -157,15 +124,17 @@ TEST_F(DemoGrab, HandOverABodyDragAnyBodyAndTheSceneKeys) {
   input.MoveTo(sx(-5), sy(5));
   ShownCursor arrow;
   ASSERT_TRUE(WaitUntil(5, [&] {
-    arrow = Shown(display);
+    arrow = ShownCursorOf(display);
     return arrow.width > 0 && !(arrow == hand);
   })) << "no arrow over the empty world";
   input.MoveTo(sx(0), sy(-2));
-  EXPECT_TRUE(WaitUntil(5, [&] { return Shown(display) == hand; })) << "no hand over a body";
+  EXPECT_TRUE(WaitUntil(5, [&] { return ShownCursorOf(display) == hand; }))
+      << "no hand over a body";
   input.MoveTo(sx(5), sy(-2));
-  EXPECT_TRUE(WaitUntil(5, [&] { return Shown(display) == arrow; })) << "a hand over the obstacle";
+  EXPECT_TRUE(WaitUntil(5, [&] { return ShownCursorOf(display) == arrow; }))
+      << "a hand over the obstacle";
   input.MoveTo(sx(-5), sy(-2));
-  EXPECT_TRUE(WaitUntil(5, [&] { return Shown(display) == hand; }))
+  EXPECT_TRUE(WaitUntil(5, [&] { return ShownCursorOf(display) == hand; }))
       << "no hand over the first body";
 
   // A drag on the green body, the second one, pulls it up; the red one stays.
@@ -183,7 +152,7 @@ TEST_F(DemoGrab, HandOverABodyDragAnyBodyAndTheSceneKeys) {
     green = blob(GREEN);
     return green.count > 100 && green_before.y - green.y > 3 * scale;
   });
-  EXPECT_EQ(Shown(display), hand) << "the hand while holding a body";
+  EXPECT_EQ(ShownCursorOf(display), hand) << "the hand while holding a body";
   input.ButtonUp(1);
   EXPECT_TRUE(followed) << "the green body went from y " << green_before.y << " only to "
                         << green.y;

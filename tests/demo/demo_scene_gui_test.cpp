@@ -20,6 +20,7 @@
 #include "scene/scene_file.h"
 #include "scene/scene_view.h"
 #include "tests/demo/demo_process.h"
+#include "tests/demo/gui_waits.h"
 #include "tests/demo/screen_capture.h"
 #include "tests/support/run_command.h"
 #include "tests/window/virtual_x_server.h"
@@ -29,19 +30,6 @@ namespace {
 
 // The title names the scene file the demo runs.
 constexpr const char* kTitle = "Corvane Gelva 2D demo: demo-scene-gui.toml";
-
-bool WaitUntil(double seconds, const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
-}
-
-void Sleep(double seconds) {
-  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-}
 
 int IgnoreXErrors(Display*, XErrorEvent*) {
   return 0;

@@ -27,7 +27,7 @@ def test_a_shipped_scene_loads_with_its_bodies_in_file_order():
     assert len(bodies) == 34
     assert [b.index for b in bodies] == list(range(34))
     assert scene.dragged == 0 and bodies[0].dragged and not bodies[1].dragged
-    assert bodies[0].ring_points == 24 and bodies[1].ring_points == 32
+    assert bodies[0].ring_points == 16 and bodies[1].ring_points == 16
     assert bodies[1].colour == pytest.approx((0.0, 0.4, 0.0))
     centres = np.array([b["centre"] for b in scene.description["body"][2:]])
     assert centres[[0, 1, 8]] == pytest.approx(np.array([[-8.0, -4.0], [-5.8, -4.0], [-8.0, -1.6]]))

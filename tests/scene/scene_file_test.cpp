@@ -361,13 +361,15 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST(SceneFile, ABodyTouchingTheWallsFromInsideIsSound) {
-  // Exactly the world's height and width in diameter, in its middle, and one in a corner.
+  // Exactly the world's width in diameter, one in a corner, and one written to touch the floor
+  // with numbers that single precision cannot hold exactly (-7.4 - 0.6 is -8 once rounded).
   const SceneDescription scene = Parse(
-      "[world]\nmin = [-2, -1]\nmax = [2, 1]\ngravity = 0\n"
-      "[[body]]\ncentre = [0, 0]\nradius = 1\nmass = 1\npressure = 1\npoints = 8\n"
-      "[[grid]]\norigin = [1.5, -0.5]\ncount = [1, 1]\nspacing = [0, 0]\nradius = 0.5\n"
+      "[world]\nmin = [-2, -8]\nmax = [2, 1]\ngravity = 0\n"
+      "[[body]]\ncentre = [0, -1]\nradius = 2\nmass = 1\npressure = 1\npoints = 8\n"
+      "[[body]]\ncentre = [0, -7.4]\nradius = 0.6\nmass = 1\npressure = 1\npoints = 8\n"
+      "[[grid]]\norigin = [1.5, 0.5]\ncount = [1, 1]\nspacing = [0, 0]\nradius = 0.5\n"
       "mass = 1\npressure = 1\npoints = 8\n");
-  EXPECT_EQ(scene.bodies.size(), 2u);
+  EXPECT_EQ(scene.bodies.size(), 3u);
   EXPECT_EQ(CheckSceneDescription(scene), "");
 }
 
