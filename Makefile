@@ -5,6 +5,9 @@ ASAN_BUILD := build-asan
 TSAN_BUILD := build-tsan
 # The Debian packages (debian/) are built apart, in build-package/.
 PACKAGE_BUILD := build-package
+# The browser build (Emscripten): the site in build-web/site/, gelva2d-sim for Node.js.
+WEB_BUILD  := build-web
+WEB_PORT   ?= 8000
 PREFIX     ?= /usr/local
 CMAKE_ARGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Rebuilds of several checkouts share compiled objects when the machine has ccache.
@@ -13,7 +16,7 @@ ifneq ($(CCACHE),)
 CMAKE_ARGS += -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE)
 endif
 
-.PHONY: all deps build asan-build tsan-build test unit-test bench demo sim soak install package fuzz format clean
+.PHONY: all deps build asan-build tsan-build web web-serve web-soak bench-web test unit-test bench demo sim soak install package fuzz format clean
 
 all: build
 
@@ -39,9 +42,11 @@ $(TSAN_BUILD)/build.ninja: CMakeLists.txt | deps
 tsan-build: deps $(TSAN_BUILD)/build.ninja
 	cmake --build $(TSAN_BUILD) --target test_scene
 
-# Every test of the normal build (GUI tests start their own virtual X server), then the unit tests
-# again under AddressSanitizer and UBSan, and the threaded scene tests under ThreadSanitizer.
-test: build asan-build tsan-build
+# Every test of the normal build (GUI tests start their own virtual X server; the browser build's
+# tests, label web, run gelva2d-sim.js under Node.js and the page in headless Chromium), then the
+# unit tests again under AddressSanitizer and UBSan, and the threaded scene tests under
+# ThreadSanitizer.
+test: build asan-build tsan-build web
 	bash scripts/run-tests.sh $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)
 
 # The demo for an hour (SOAK_SECONDS) with random input under AddressSanitizer and UBSan, with its
@@ -51,8 +56,28 @@ soak: asan-build
 	GELVA2D_SOAK_SECONDS=$(SOAK_SECONDS) ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 $(ASAN_BUILD)/bin/test_demo_soak
 
+web: deps
+	bash scripts/build-web.sh $(WEB_BUILD)
+
+# The page for ten minutes (WEB_SOAK_SECONDS) in headless Chromium with random input, its memory
+# sampled every five seconds.
+WEB_SOAK_SECONDS := 600
+web-soak: build web
+	GELVA2D_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) GELVA2D_WEB_SOAK_SECONDS=$(WEB_SOAK_SECONDS) \
+	  /usr/bin/python3 -m pytest -q -s -p no:cacheprovider tests/web/test_soak.py
+
+# Serves the site on this machine only; open the address it prints.
+web-serve: web
+	@echo "The demo in a browser: http://127.0.0.1:$(WEB_PORT)/"
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD)/site $(WEB_PORT)
+
 bench: build
 	bash scripts/run-benchmarks.sh $(BUILD)
+
+# The browser build's figures: gelva2d-sim.js against the native program, the site's size, and
+# the page's first frame and frame rates in headless Chromium (build/bench/web.json).
+bench-web: build web
+	/usr/bin/python3 bench/web_bench.py --build $(BUILD) --web-build $(WEB_BUILD)
 
 demo: build
 	bash scripts/run-demo.sh $(BUILD)
@@ -86,4 +111,4 @@ format:
 	find . -path ./build -prune -o -path './build-*' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(PACKAGE_BUILD) $(WEB_BUILD)

@@ -10,7 +10,7 @@
 #include "support/command_line.h"
 
 const char* const DEMO_USAGE =
-    "Usage: gelva2d-demo [--scene FILE] [--windowed | --fullscreen] [--realtime]\n"
+    "Usage: gelva2d-demo [--scene FILE] [--windowed | --fullscreen] [--realtime] [--frames N]\n"
     "\n"
     "Soft bodies in a box: rings of mass points joined by damped springs and blown up by gas\n"
     "pressure fall, bounce off the walls and push each other away. Without --scene it is the\n"
@@ -24,6 +24,7 @@ const char* const DEMO_USAGE =
     "  --fullscreen   the whole screen, without asking\n"
     "                 (with neither, the demo asks \"Settare lo schermo intero?\")\n"
     "  --realtime     start with real-time pacing on (see T below)\n"
+    "  --frames N     pause after the first N frames (P goes on)\n"
     "  --help         show this text\n"
     "  --version      show the program's name and version\n"
     "\n"
@@ -79,6 +80,21 @@ std::string ParseDemoOptions(int argc, const char* const* argv, DemoOptions& opt
     }
     if (std::strcmp(arg, "--realtime") == 0) {
       options.realtime = true;
+      continue;
+    }
+    if (std::strcmp(arg, "--frames") == 0) {
+      if (i + 1 >= argc) return "--frames needs a number of frames";
+      const char* text = argv[++i];
+      long long frames = 0;
+      for (const char* c = text; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9' || frames > 1000000000000LL) {
+          frames = 0;
+          break;
+        }
+        frames = frames * 10 + (*c - '0');
+      }
+      if (frames <= 0) return std::string("--frames needs a whole number above 0, not '") + text + "'";
+      options.frames = frames;
       continue;
     }
     if (std::strcmp(arg, "--scene") == 0) {

@@ -1,5 +1,6 @@
 #pragma once
-// The demo's command line: gelva2d-demo [--scene FILE] [--windowed | --fullscreen] [--realtime]
+// The demo's command line:
+//   gelva2d-demo [--scene FILE] [--windowed | --fullscreen] [--realtime] [--frames N]
 
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@ struct DemoOptions {
   std::string scene_file;  // empty: the demo's own world
   ScreenChoice screen = ScreenChoice::Ask;
   bool realtime = false;
+  long long frames = 0;  // pause after this many frames; 0: run on
   bool help = false;
   bool version = false;
 };

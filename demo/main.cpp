@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
   MOUSESPRINGUNPROJECT = &GETMOUSEINWORLD;
   GETKEYDOWN = &TestbedKeyDown;
   TESTBED.realtime = options.realtime;
+  TESTBED.pause_after = options.frames;
   TESTBED.platform.show_title = [](const char* title) { SetWindowTextA(HWINDOW, title); };
   TESTBED.platform.report = [](const char* message) {
     std::fprintf(stderr, "gelva2d-demo: %s\n", message);
@@ -49,8 +50,12 @@ int main(int argc, char** argv) {
   TESTBED.platform.show_hand = [](bool hand) {
     SetCursor(LoadCursorA(nullptr, hand ? IDC_HAND : IDC_ARROW));
   };
-  // Where [ and ] start without a scene file.
+#ifndef __EMSCRIPTEN__
+  // [ and ] go through a folder of scene files, starting from the installed scenes without one;
+  // the page has its own list of scenes and no such folder.
+  TESTBED.platform.switch_scene = &SwitchScene;
   SCENESFOLDER = FindInstalledScenes();
+#endif
 
   if (options.screen == ScreenChoice::Ask) {
     // Any answer but No selects full screen.

@@ -5,14 +5,9 @@
 #include <filesystem>
 
 #include "demo/demo.h"
-#include "scene/scene_file.h"
+#include "demo/testbed.h"
 
 std::string SCENESFOLDER;
-
-namespace {
-// The path SCENEFILE points into once a switch has chosen another file.
-std::string switched_file;
-}  // namespace
 
 std::vector<std::string> SceneFilesIn(const std::string& folder) {
   std::vector<std::string> files;
@@ -55,17 +50,7 @@ bool SwitchScene(int steps) {
     const long place = ((start + tried * steps) % count + count) % count;
     if (present && place == gap) break;  // round to the running file: no other one loads
     const std::string& candidate = files[static_cast<std::size_t>(place)];
-    SceneDescription loaded;
-    SceneFileError error;
-    if (!LoadSceneFile(candidate, loaded, error)) {
-      std::fprintf(stderr, "gelva2d-demo: %s\n", FormatSceneFileError(error).c_str());
-      continue;
-    }
-    switched_file = candidate;
-    SCENEFILE = switched_file.c_str();
-    SCENEDESCRIPTION = std::move(loaded);
-    BuildScene(SCENE, SCENEDESCRIPTION);
-    return true;
+    if (OpenSceneFile(candidate.c_str())) return true;
   }
   return false;
 }

@@ -15,7 +15,7 @@ extern std::string SCENESFOLDER;
 std::vector<std::string> SceneFilesIn(const std::string& folder);
 
 // Runs the scene file STEPS places after (1) or before (-1) the running one in its folder, the
-// first one from there that loads, and starts it anew (SCENEFILE, SCENEDESCRIPTION, SCENE).
+// first one from there that loads, and starts it anew (OpenSceneFile).
 // False, with the running scene as it was, when no other file of the folder loads.
 bool SwitchScene(int steps);
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "demo/demo.h"
-#include "demo/scene_switch.h"
 #include "scene/scene_file.h"
 #include "scene/scene_grab.h"
 #include "softbody/mouse_spring.h"
@@ -27,24 +27,19 @@ void ShowTitle() {
   if (TESTBED.platform.show_title != nullptr) TESTBED.platform.show_title(SETTITLENAME);
 }
 
+// A world built anew holds until it blows up again; the title names its file.
+void ShowWorldBuiltAnew() {
+  TESTBED.blow_up_reported = false;
+  ShowTitle();
+}
+
 void ReloadScene() {
   if (SCENEFILE == nullptr) {
     BuildScene(SCENE, SCENEDESCRIPTION);
-  } else {
-    SceneDescription reloaded;
-    SceneFileError error;
-    if (!LoadSceneFile(SCENEFILE, reloaded, error)) {
-      std::fprintf(stderr, "gelva2d-demo: %s\n", FormatSceneFileError(error).c_str());
-      return;
-    }
-    SCENEDESCRIPTION = std::move(reloaded);
-    BuildScene(SCENE, SCENEDESCRIPTION);
+    ShowWorldBuiltAnew();
+    return;
   }
-  // A world built anew holds until it blows up again.
-  if (TESTBED.blow_up_reported) {
-    TESTBED.blow_up_reported = false;
-    ShowTitle();
-  }
+  OpenSceneFile(SCENEFILE);
 }
 
 // STEPS scene files on (back when negative), one at a time; the world starts anew in the file
@@ -52,11 +47,9 @@ void ReloadScene() {
 void SwitchScenes(int steps) {
   const int direction = steps > 0 ? 1 : -1;
   bool switched = false;
-  for (int i = 0; i != steps; i += direction) switched = SwitchScene(direction) || switched;
-  if (!switched) return;
-  TESTBED.blow_up_reported = false;
-  TESTBED.next_frame_start = 0;
-  ShowTitle();
+  for (int i = 0; i != steps; i += direction)
+    switched = TESTBED.platform.switch_scene(direction) || switched;
+  if (switched) TESTBED.next_frame_start = 0;
 }
 
 // Once per blow-up: on standard error with the likely cause, and in the title for as long as the
@@ -69,6 +62,23 @@ void ReportBlowUp() {
   ShowTitle();
 }
 }  // namespace
+
+bool OpenSceneFile(const char* path) {
+  SceneDescription opened;
+  SceneFileError error;
+  if (!LoadSceneFile(path, opened, error)) {
+    std::fprintf(stderr, "gelva2d-demo: %s\n", FormatSceneFileError(error).c_str());
+    return false;
+  }
+  // The name outlives the caller's text: the reload key reads the file again.
+  static std::string opened_path;
+  if (path != opened_path.c_str()) opened_path = path;
+  SCENEFILE = opened_path.c_str();
+  SCENEDESCRIPTION = std::move(opened);
+  BuildScene(SCENE, SCENEDESCRIPTION);
+  ShowWorldBuiltAnew();
+  return true;
+}
 
 const char* DemoTitle() {
   // "Corvane Gelva 2D demo", the scene file's name after a colon, "(paused)", the blow-up.
@@ -93,8 +103,10 @@ std::int32_t TestbedKeyDown(HWND /*window*/, UINT /*message*/, WPARAM key, LPARA
   if (key == 'P' || key == VK_SPACE) ++TESTBED.pause_presses;
   if (key == 'R') ++TESTBED.reload_presses;
   if (key == 'T') ++TESTBED.realtime_presses;
-  if (key == VK_OEM_6) ++TESTBED.scene_steps;
-  if (key == VK_OEM_4) --TESTBED.scene_steps;
+  if (TESTBED.platform.switch_scene != nullptr) {
+    if (key == VK_OEM_6) ++TESTBED.scene_steps;
+    if (key == VK_OEM_4) --TESTBED.scene_steps;
+  }
   return 0;
 }
 
@@ -133,6 +145,14 @@ void ShowWhatThePointerCanGrab() {
 }
 
 bool TakeFrameStep() {
+  if (TESTBED.pause_after > 0 && SCENE.frame >= TESTBED.pause_after) {
+    TESTBED.pause_after = 0;
+    if (!TESTBED.paused) {
+      TESTBED.paused = true;
+      TESTBED.steps_due = 0;
+      ShowTitle();
+    }
+  }
   if (!TESTBED.paused) return true;
   if (TESTBED.steps_due == 0) return false;
   --TESTBED.steps_due;

@@ -26,6 +26,9 @@ struct TestbedPlatform {
   void (*show_hand)(bool hand) = nullptr;           // the pointer: a hand, or the arrow
   std::int64_t (*microseconds_now)() = nullptr;     // a monotonic clock
   void (*sleep_milliseconds)(DWORD milliseconds) = nullptr;
+  // Opens the scene file one place after (1) or before (-1) the running one ([ and ]); null
+  // where the keys do nothing (the page, which has its own list of scenes).
+  bool (*switch_scene)(int steps) = nullptr;
 };
 
 struct TestbedState {
@@ -40,6 +43,8 @@ struct TestbedState {
   int steps_due = 0;              // single steps asked for while paused, taken one a frame
   bool blow_up_reported = false;  // the running world's blow-up has been said
   bool hand_shown = false;        // the pointer shows a hand
+  // The frame after which the world pauses by itself (--frames), once; 0 for none.
+  long long pause_after = 0;
   // Pacing: when the next frame may start, in microseconds; 0 to start afresh.
   std::int64_t next_frame_start = 0;
   TestbedPlatform platform;
@@ -49,6 +54,10 @@ extern TestbedState TESTBED;
 // The key-down hook the demo installs (GETKEYDOWN): counts the testbed keys' presses. A held key
 // repeats only the single step.
 std::int32_t TestbedKeyDown(HWND window, UINT message, WPARAM key, LPARAM flags);
+
+// Reads the scene file PATH and starts its world in place of the running one; a file that does
+// not load leaves the running scene as it is and prints its error on standard error. False then.
+bool OpenSceneFile(const char* path);
 
 // In OPENGL_KEYBOARD: says once that the world blew up (through the platform's report and in the
 // title), then applies the presses counted since the last frame.
@@ -65,7 +74,7 @@ const char* DemoTitle();
 void ShowWhatThePointerCanGrab();
 
 // In OPENGL_DRAW2D: whether this frame steps the world (always, unless paused without a single
-// step due).
+// step due). The world pauses by itself once it has stepped TESTBED.pause_after frames.
 bool TakeFrameStep();
 
 // At the start of OPENGL_DRAW: with real-time pacing on (and a clock installed), waits until one

@@ -16,6 +16,10 @@ int SceneThreadSetting();
 // How many threads a parallel loop may use now.
 int SceneThreadCount();
 
+// False in a build whose frames run on one thread whatever the setting (the WebAssembly build):
+// the setting is still taken and checked, and has no effect.
+bool SceneThreadsRunInParallel();
+
 // The setting in the environment variable GELVA2D_THREADS: true with THREADS set when it is unset
 // (0) or a whole number from 0 to 1024; false with a message for the user otherwise.
 bool SceneThreadsFromEnvironment(int& threads, std::string& error);

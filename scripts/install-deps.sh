@@ -35,6 +35,10 @@ PACKAGES=(
   xvfb xauth openbox x11-utils x11-apps xfonts-base imagemagick
   # a nested X server of two monitors for the tests of several monitors
   xserver-xephyr
+  # the browser build (make web): Emscripten, Node.js for its tools and for gelva2d-sim.js, and
+  # the sources of the C libraries it compiles (dpkg-source unpacks them); its tests drive a real
+  # headless Chromium through chromedriver with Selenium
+  emscripten nodejs curl dpkg-dev chromium chromium-driver python3-selenium
 )
 
 missing=()

@@ -4,6 +4,7 @@
 // error is not a terminal, so that scripts and logs stay clean, nor when the CSV itself goes to
 // the terminal.
 
+#include <cstddef>
 #include <cstdint>
 
 struct SimProgress {

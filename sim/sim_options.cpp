@@ -193,6 +193,10 @@ std::optional<int> TakeSimOptions(int argc, const char* const* argv, SimOptions&
   if (!error.empty()) return RefuseCommandLine("gelva2d-sim", error);
   if (options.help) {
     std::fputs(SIM_USAGE, stdout);
+    if (!SceneThreadsRunInParallel())
+      std::fputs("\nThis build runs every frame on one thread (WebAssembly): --threads and\n"
+                 "GELVA2D_THREADS are checked as above and have no effect.\n",
+                 stdout);
     return 0;
   }
   if (options.version) {

@@ -1,21 +1,19 @@
 #include "sim/sim_run.h"
 
 #include <cstdio>
+#include <string>
 
+#include "scene/scene_csv.h"
 #include "sim/progress.h"
 #include "sim/scripted_mouse.h"
 
 namespace {
 void PrintBodies(const Scene& scene, long long frame) {
-  const std::span<const GELVA2D_POLYGON> bodies = scene.bodies();
-  for (std::size_t b = 0; b < bodies.size(); ++b) {
-    const GELVA2D_BODY& body = bodies[b].BODY;
-    for (int i = 1; i <= body.NUMPOINTS; ++i) {
-      const GELVA2D_POINT& p = body.POINTS[i];
-      std::printf("%lld,%zu,%d,%.9g,%.9g,%.9g,%.9g\n", frame, b, i, p.POS.X, p.POS.Y, p.VEL.X,
-                  p.VEL.Y);
-    }
-  }
+  // Kept from frame to frame: it grows to a frame's rows once.
+  static std::string rows;
+  rows.clear();
+  AppendSceneCsvRows(scene, frame, rows);
+  std::fwrite(rows.data(), 1, rows.size(), stdout);
 }
 }  // namespace
 
@@ -30,7 +28,7 @@ long long NextPrintedFrame(const SimOptions& options, long long frame) {
 }
 
 int RunSimulation(const SimOptions& options, Scene& scene, const SimFrameHooks& hooks) {
-  std::puts("frame,body,point,x,y,vx,vy");
+  std::puts(SCENE_CSV_HEADER);
   SimProgress progress;
   BeginProgress(progress, options.frames);
   for (long long frame = 1; frame <= options.frames; ++frame) {

@@ -1,7 +1,5 @@
-#include <cmath>
-#include <numbers>
-
 #include "softbody/body.h"
+#include "softbody/ring_point.h"
 #include "support/fatal.h"
 
 void GELVA2D_POLYGON::SETPOLYGON(float X, float Y, float RADIUS, float MASS, float PRESSURE,
@@ -19,9 +17,9 @@ void GELVA2D_POLYGON::SETPOLYGON(float X, float Y, float RADIUS, float MASS, flo
   // extra point) lands on top of point 1.
   const int ring = BODY.NUMPOINTS - 1;
   for (int I = 1; I <= BODY.NUMPOINTS; ++I) {
-    const long double angle = (2.0L * std::numbers::pi_v<long double> * I) / ring;
-    BODY.POINTS[I].POS.X = static_cast<float>(RADIUS * std::sin(angle) + X);
-    BODY.POINTS[I].POS.Y = static_cast<float>(RADIUS * std::cos(angle) + Y);
+    const TGLVECTOR at = RingPoint(ring, I, RADIUS, X, Y);
+    BODY.POINTS[I].POS.X = at.X;
+    BODY.POINTS[I].POS.Y = at.Y;
   }
 
   for (int I = 1; I <= BODY.NUMPOINTS; ++I) BODY.ADDSPRING(I, I + 1, I);

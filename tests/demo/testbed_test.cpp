@@ -215,6 +215,7 @@ class SceneFolder : public Testbed {
     std::ofstream(folder_ + "/demo.toml") << world << body(7);
     std::ofstream(folder_ + "/notes.txt") << "not a scene";
     SCENESFOLDER = folder_;
+    TESTBED.platform.switch_scene = &SwitchScene;
   }
   void TearDown() override {
     std::filesystem::remove_all(folder_);
@@ -269,6 +270,16 @@ TEST_F(SceneFolder, BracketsGoThroughTheFilesOfTheFolderInNameOrder) {
   Press('R');
   Frame();
   EXPECT_EQ(SCENE.bodies().size(), 0u);
+}
+
+TEST_F(SceneFolder, WithoutAWayToSwitchTheBracketsDoNothing) {
+  // The page: its own list of scenes, no folder of them.
+  TESTBED.platform.switch_scene = nullptr;
+  StepScene(SCENE);
+  EXPECT_EQ(Switch(VK_OEM_6), "");
+  EXPECT_EQ(Switch(VK_OEM_4), "");
+  EXPECT_EQ(SCENEFILE, nullptr);
+  EXPECT_EQ(SCENE.frame, 1);
 }
 
 TEST_F(SceneFolder, AFileNoLongerThereCountsFromWhereItsNameWouldStand) {

@@ -2,6 +2,9 @@
 // run without an X server: windows exist only as records, shown at once, and the window
 // system never sends anything.
 
+#include <chrono>
+#include <thread>
+
 #include "window/platform/native_window.h"
 
 namespace {
@@ -48,3 +51,7 @@ void DestroyNativeGLContext(PlatformGLContext& context) {
 }
 void ReleaseNativeCursor(PlatformIcon&) {}
 void ResetNativeState() {}
+// Waits for real, so that timers measured against the clock fall due.
+void NativeSleep(DWORD milliseconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}

@@ -1,7 +1,10 @@
-// The platform's four parts include one another in one direction only, x11 -> core -> gdi ->
-// files: a file includes headers of its own part and of the parts below it. X11 headers (Xlib,
-// its extensions, GLX) are included only by the files of window/platform/x11/, and the X11 part's
-// own headers likewise; the rest of the program reaches the platform through the core's headers.
+// The platform's parts include one another in one direction only, x11 -> core -> gdi -> files,
+// and web -> core likewise: a file includes headers of its own part and of the parts below it.
+// The two window-system parts (X11 on the desktop, web in the browser) stand side by side: neither
+// includes the other. X11 headers (Xlib, its extensions, GLX) are included only by the files of
+// window/platform/x11/, Emscripten's by those of window/platform/web/ and of the page's folder
+// web/; the window-system parts' own headers are theirs alone, and the rest of the program
+// reaches the platform through the core's headers.
 // An internal header (internal.h, *_internal.h) belongs to its folder. Tests, which drive X
 // servers and look inside the parts, are not part of the program and are not checked.
 
@@ -22,13 +25,18 @@ namespace fs = std::filesystem;
 
 // The parts from the bottom up; kNone for a file outside window/platform/, kUnknown for one in a
 // folder of window/platform/ that is no part.
-enum class Part { kNone, kUnknown, kFiles, kGdi, kCore, kX11 };
+enum class Part { kNone, kUnknown, kFiles, kGdi, kCore, kX11, kWeb };
+
+bool IsWindowSystem(Part part) {
+  return part == Part::kX11 || part == Part::kWeb;
+}
 
 Part PartOf(const fs::path& relative) {
   const std::string path = relative.generic_string();
   if (!path.starts_with("window/platform/")) return Part::kNone;
   if (relative.parent_path() == "window/platform") return Part::kCore;
   if (path.starts_with("window/platform/x11/")) return Part::kX11;
+  if (path.starts_with("window/platform/web/")) return Part::kWeb;
   if (path.starts_with("window/platform/gdi/")) return Part::kGdi;
   if (path.starts_with("window/platform/files/")) return Part::kFiles;
   return Part::kUnknown;
@@ -49,8 +57,11 @@ std::string IncludeProblem(const fs::path& file, const fs::path& header) {
   if (to == Part::kNone) return "";
   if (IsInternalHeader(header) && header.parent_path() != file.parent_path())
     return "an internal header of another folder";
-  if (from == Part::kNone && to == Part::kX11)
-    return "a header of the platform's X11 part outside it";
+  if (IsWindowSystem(to) && from != to) {
+    if (IsWindowSystem(from)) return "a header of the other window-system part";
+    return to == Part::kX11 ? "a header of the platform's X11 part outside it"
+                            : "a header of the platform's web part outside it";
+  }
   if (from != Part::kNone && to > from) return "a header of a part above its own";
   return "";
 }
@@ -86,6 +97,14 @@ bool IncludesX11(std::string_view line) {
   if (target.empty()) return false;
   target.remove_prefix(1);
   return target.starts_with("X11/") || target.starts_with("GL/glx");
+}
+
+// "#include <emscripten.h>", "<emscripten/...>" or "<webgl/...>".
+bool IncludesEmscripten(std::string_view line) {
+  std::string_view target = IncludeTarget(line);
+  if (target.empty()) return false;
+  target.remove_prefix(1);
+  return target.starts_with("emscripten") || target.starts_with("webgl/");
 }
 
 bool IsProgramSource(const fs::path& relative) {
@@ -135,6 +154,22 @@ TEST(X11Headers, OnlyTheX11PartOfThePlatformIncludesThem) {
       offenders.push_back(line.file.string() + ": " + line.text);
   }
   EXPECT_GT(FileCount(lines), 50u) << "the source tree was not found at " << GELVA2D_SOURCE_DIR;
+  EXPECT_TRUE(offenders.empty()) << ::testing::PrintToString(offenders);
+}
+
+TEST(EmscriptenHeaders, OnlyTheBrowserSideIncludesThem) {
+  const std::vector<SourceLine> lines = ProgramSourceLines();
+  std::vector<std::string> offenders;
+  std::size_t browser_includes = 0;
+  for (const SourceLine& line : lines) {
+    if (!IncludesEmscripten(line.text)) continue;
+    const bool browser_side = PartOf(line.file) == Part::kWeb || *line.file.begin() == "web";
+    if (browser_side)
+      ++browser_includes;
+    else
+      offenders.push_back(line.file.string() + ": " + line.text);
+  }
+  EXPECT_GT(browser_includes, 5u) << "the browser side's includes were not found";
   EXPECT_TRUE(offenders.empty()) << ::testing::PrintToString(offenders);
 }
 
@@ -205,6 +240,17 @@ const IncludeCase kIncludeCases[] = {
      "window/platform/gdi/internal.h", false},
     {"ImageButtonIncludesInternalHeaderOfFiles", "imagebutton/bitmap_region.cpp",
      "window/platform/files/byte_reader_internal.h", false},
+    {"WebIncludesCore", "window/platform/web/window.cpp", "window/platform/native_window.h",
+     true},
+    {"WebIncludesItsInternalHeader", "window/platform/web/mouse.cpp",
+     "window/platform/web/internal.h", true},
+    {"WebGLIncludesItsOwn", "window/platform/web/gl/gl_entry_points.cpp",
+     "window/platform/web/gl/fixed_function.h", true},
+    {"WebIncludesX11", "window/platform/web/events.cpp", "window/platform/x11/internal.h", false},
+    {"X11IncludesWeb", "window/platform/x11/events.cpp", "window/platform/web/dom_keys.h", false},
+    {"CoreIncludesWeb", "window/platform/message_queue.cpp", "window/platform/web/internal.h",
+     false},
+    {"DemoIncludesWeb", "demo/main.cpp", "window/platform/web/dom_keys.h", false},
     {"FileInAFolderThatIsNoPart", "window/platform/extra/monitor.cpp", "window/platform/types.h",
      false},
     {"HeaderInAFolderThatIsNoPart", "window/platform/platform_window.cpp",

@@ -66,6 +66,9 @@ void FitStatusBarToParent(HWND status_bar);
 // Frees the window system's cursor made from a file cursor's pictures, if one was made.
 void ReleaseNativeCursor(PlatformIcon& cursor);
 
+// Gives up the processor for at least MILLISECONDS (0: only the rest of this turn).
+void NativeSleep(DWORD milliseconds);
+
 // Forgets the window system's own cached state that belongs to windows and contexts (the
 // connection, its atoms and fonts stay).
 void ResetNativeState();

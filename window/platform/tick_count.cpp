@@ -1,9 +1,8 @@
 #include "window/platform/tick_count.h"
 
-#include <sched.h>
 #include <time.h>
 
-#include <cerrno>
+#include "window/platform/native_window.h"
 
 namespace {
 std::uint64_t MonotonicMicroseconds() {
@@ -30,13 +29,7 @@ BOOL QueryPerformanceFrequency(std::int64_t* frequency) {
 }
 
 void Sleep(DWORD milliseconds) {
-  if (milliseconds == 0) {
-    sched_yield();
-    return;
-  }
-  timespec left{static_cast<time_t>(milliseconds / 1000u),
-                static_cast<long>(milliseconds % 1000u) * 1000000L};
-  // A signal handled meanwhile does not cut the sleep short.
-  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-  }
+  // How a program waits is the window system's: a thread sleeps on X11; in the browser the page
+  // gets control back meanwhile, to draw and to take input.
+  NativeSleep(milliseconds);
 }
