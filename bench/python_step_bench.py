@@ -4,7 +4,7 @@ cost at most 1.05 times what bench-scene-step measures, the binding adding nothi
 
     bench/python_step_bench.py [--build DIR] [--scene FILE] [--frames N] [--rounds R]
 
-Without --scene it steps the shipped pile of 1,006 balls of 32 points (scenes/pile-1000.toml)
+Without --scene it steps the shipped pile of 1,006 balls of 16 points (scenes/pile-1000.toml)
 from its start. Each round times the frames once in C++ (a run of
 bench-scene-step) and once from Python, each on a scene built anew; the fastest round of each
 is compared, which leaves out most of what other programs on the machine cost. Exits with 1

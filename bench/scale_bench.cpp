@@ -1,9 +1,10 @@
 // Large scenes: a frame of a settled pile of 32-point bodies at 10, 100, 1,000 and 10,000 bodies,
-// on one thread and on every core, the collision pass and the steps apart, and the memory a body
-// takes. The pile settles once per size before it is timed.
+// on one thread and on every core, the collision pass, the steps and the blow-up check apart,
+// and the memory a body takes. The pile settles once per size before it is timed.
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -118,21 +119,51 @@ void BM_PileCollisionPass(benchmark::State& state) {
   SetSceneThreads(0);
 }
 
-void BM_PileSteps(benchmark::State& state) {
+// The steps of a frame on the settled pile, each followed by its body's blow-up check when CHECK
+// is set, as StepScene does.
+void StepPile(benchmark::State& state, bool check) {
   const int count = static_cast<int>(state.range(0));
   Scene scene;
   CopyPile(SettledPile(count), scene);
   SetSceneThreads(static_cast<int>(state.range(1)));
   const std::span<GELVA2D_POLYGON> bodies = scene.bodies();
   GELVA2D_UPDATE(scene.description.world.time_step);
+  std::atomic<std::int64_t> non_finite{0};
   for (auto _ : state) {
     SceneParallelFor(count, 32, [&](std::int64_t begin, std::int64_t end) {
-      for (std::int64_t i = begin; i < end; ++i)
+      for (std::int64_t i = begin; i < end; ++i) {
         bodies[i].BODY.UPDATE(GELVA2D_DELTA, GELVA2D_EANABLEALLAIR);
+        if (check && !BodyIsFinite(bodies[i].BODY)) non_finite.fetch_add(1);
+      }
     });
   }
   Report(state, count);
+  if (check) state.counters["not finite"] = static_cast<double>(non_finite.load());
   SetSceneThreads(0);
+}
+
+void BM_PileSteps(benchmark::State& state) {
+  StepPile(state, false);
+}
+
+// The difference to BM_PileSteps is what the blow-up check costs a frame, the body's numbers
+// still at hand from its step.
+void BM_PileStepsWithBlowUpCheck(benchmark::State& state) {
+  StepPile(state, true);
+}
+
+// The blow-up check of a frame alone, from memory: every body's numbers tested once, on one
+// thread, with nothing else touching them first. An upper bound of what the check costs.
+void BM_PileBlowUpCheck(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const Scene& settled = SettledPile(count);
+  const std::span<const GELVA2D_POLYGON> bodies = settled.bodies();
+  for (auto _ : state) {
+    std::int64_t finite = 0;
+    for (const GELVA2D_POLYGON& body : bodies) finite += BodyIsFinite(body.BODY) ? 1 : 0;
+    benchmark::DoNotOptimize(finite);
+  }
+  Report(state, count);
 }
 
 // What a body of the settled 10,000-body pile costs in memory: its records and its share of the
@@ -172,6 +203,11 @@ BENCHMARK(BM_PileSteps)
     ->ArgsProduct({SIZES, THREADS})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_PileStepsWithBlowUpCheck)
+    ->ArgsProduct({{1000}, {1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_PileBlowUpCheck)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_MemoryPerBody)->Iterations(1);
 
 }  // namespace

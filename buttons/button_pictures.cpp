@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "buttons/folder_argument.h"
 #include "buttons/polygon.h"
 #include "support/output_file.h"
 
@@ -90,11 +91,27 @@ std::string WriteBmp(const std::string& path, const std::vector<std::uint32_t>& 
 
 }  // namespace
 
+const char* const USAGE =
+    "Usage: gelva2d-button-pictures DIR\n"
+    "\n"
+    "Draws the pictures of the buttons example (gelva2d-buttons) into the folder DIR, which\n"
+    "must exist: nine 24-bit BMP files, round_, star_ and arrow_ followed by N (normal),\n"
+    "H (hover) or P (pressed) and \".BMP\". Everything outside a button's outline is magenta,\n"
+    "the key colour of button shapes. The build runs it; the pictures are installed to\n"
+    "share/gelva2d/buttons.\n"
+    "\n"
+    "Options:\n"
+    "  --help     show this text\n"
+    "  --version  show the program's name and version\n"
+    "\n"
+    "Exit status: 0 when every picture is written, 1 when one cannot be, 2 for bad\n"
+    "arguments.\n";
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: gelva2d-button-pictures DIR\n");
-    return 2;
-  }
+  std::string folder;
+  if (const std::optional<int> exit_code =
+          TakeFolderArgument(argc, argv, "gelva2d-button-pictures", USAGE, folder))
+    return *exit_code;
   const std::vector<Point> star = Star();
   struct Button {
     const char* prefix;
@@ -108,7 +125,7 @@ int main(int argc, char** argv) {
   };
   for (const Button& button : buttons)
     for (const char state : {'N', 'H', 'P'}) {
-      const std::string path = std::string(argv[1]) + "/" + button.prefix + state + ".BMP";
+      const std::string path = folder + "/" + button.prefix + state + ".BMP";
       const std::string error = WriteBmp(path, Draw(button.inside, button.color, state));
       if (!error.empty()) {
         std::fprintf(stderr, "gelva2d-button-pictures: %s\n", error.c_str());

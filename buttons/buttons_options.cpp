@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "support/command_line.h"
+
 const char* const BUTTONS_USAGE =
     "Usage: gelva2d-buttons [--cursor FILE] [--icon FILE]\n"
     "\n"
@@ -27,19 +29,21 @@ const char* const BUTTONS_USAGE =
     "display can be opened.\n";
 
 std::string ParseButtonsOptions(int argc, const char* const* argv, ButtonsOptions& options) {
-  for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i];
-    if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+  // --help and --version answer wherever they stand, before anything else is looked at.
+  switch (HelpOrVersionAsked(argc, argv)) {
+    case HelpOrVersion::Help:
       options.help = true;
       return "";
-    }
-    if (std::strcmp(arg, "--version") == 0) {
+    case HelpOrVersion::Version:
       options.version = true;
       return "";
-    }
+    case HelpOrVersion::Neither:
+      break;
+  }
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
     const bool is_cursor = std::strcmp(arg, "--cursor") == 0;
-    if (!is_cursor && std::strcmp(arg, "--icon") != 0)
-      return std::string("unknown argument '") + arg + "'";
+    if (!is_cursor && std::strcmp(arg, "--icon") != 0) return UnknownArgument(arg);
     if (i + 1 >= argc) return std::string(arg) + " needs a file";
     (is_cursor ? options.cursor_file : options.icon_file) = argv[++i];
   }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "buttons/cursor_writer.h"
+#include "buttons/folder_argument.h"
 #include "buttons/polygon.h"
 #include "support/output_file.h"
 
@@ -131,12 +132,27 @@ bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
 
 }  // namespace
 
+const char* const USAGE =
+    "Usage: gelva2d-cursor-files DIR\n"
+    "\n"
+    "Draws the sample cursor and icon files of the buttons example into the folder DIR,\n"
+    "which must exist: pointer.cur (an arrow at 24, 32 and 48 pixels, hot spot at its tip),\n"
+    "spinner.ani (eight frames of a ring of dots going round) and emblem.ico (a badge with\n"
+    "three soft bodies at 16, 32 and 48 pixels), for\n"
+    "gelva2d-buttons --cursor DIR/spinner.ani --icon DIR/emblem.ico. The build runs it; the\n"
+    "files are installed to share/gelva2d/cursors.\n"
+    "\n"
+    "Options:\n"
+    "  --help     show this text\n"
+    "  --version  show the program's name and version\n"
+    "\n"
+    "Exit status: 0 when every file is written, 1 when one cannot be, 2 for bad arguments.\n";
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: gelva2d-cursor-files DIR\n");
-    return 2;
-  }
-  const std::string dir = argv[1];
+  std::string dir;
+  if (const std::optional<int> exit_code =
+          TakeFolderArgument(argc, argv, "gelva2d-cursor-files", USAGE, dir))
+    return *exit_code;
   bool ok = WriteFile(dir + "/pointer.cur",
                       WriteCursorDirectory({Pointer(24), Pointer(32), Pointer(48)}));
 

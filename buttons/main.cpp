@@ -17,6 +17,7 @@
 #include "buttons/buttons_options.h"
 #include "gelva2d_version.h"
 #include "imagebutton/button_names.h"
+#include "support/command_line.h"
 #include "window/frame_loop.h"
 #include "window/framework_reset.h"
 #include "window/framework_state.h"
@@ -87,15 +88,8 @@ void Draw() {
 int main(int argc, char** argv) {
   // The options are answered before anything opens a display.
   ButtonsOptions options;
-  if (const std::string error = ParseButtonsOptions(argc, argv, options); !error.empty()) {
-    std::fprintf(stderr,
-                 "gelva2d-buttons: %s\n"
-                 "usage: gelva2d-buttons [--cursor FILE] [--icon FILE]\n"
-                 "  FILE: a .cur, .ico or .ani file\n"
-                 "Try 'gelva2d-buttons --help'.\n",
-                 error.c_str());
-    return 2;
-  }
+  if (const std::string error = ParseButtonsOptions(argc, argv, options); !error.empty())
+    return RefuseCommandLine("gelva2d-buttons", error);
   if (options.help) {
     std::fputs(BUTTONS_USAGE, stdout);
     return 0;

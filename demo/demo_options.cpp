@@ -7,6 +7,7 @@
 #include "gelva2d_version.h"
 #include "scene/scene_file.h"
 #include "scene/scene_threads.h"
+#include "support/command_line.h"
 
 const char* const DEMO_USAGE =
     "Usage: gelva2d-demo [--scene FILE] [--windowed | --fullscreen] [--realtime] [--frames N]\n"
@@ -28,7 +29,10 @@ const char* const DEMO_USAGE =
     "  --version      show the program's name and version\n"
     "\n"
     "Keys:\n"
-    "  left button    held and dragged: pulls the scene's dragged body towards the pointer\n"
+    "  left button    held and dragged: pulls the scene's dragged body towards the pointer,\n"
+    "                 wherever the press is; in a scene with grab = \"any\", the body under\n"
+    "                 the press, by its point nearest the pointer (the pointer shows a hand\n"
+    "                 over a body it can grab)\n"
     "  P or Space     pause and resume; while paused the bodies hold still\n"
     "  N              one step while paused\n"
     "  R              read the scene file again and start it anew (a file that no longer\n"
@@ -36,6 +40,10 @@ const char* const DEMO_USAGE =
     "  T              real-time pacing on and off: frames start one time step apart (90 a\n"
     "                 second for 0.01111 s), so the world moves at its real speed; off, frames\n"
     "                 run as fast as they can be drawn\n"
+    "  [ and ]        the previous and the next scene file of the running scene's folder, in\n"
+    "                 name order, started anew without restarting (without --scene: the\n"
+    "                 installed scenes, the demo's world standing for demo.toml); the title\n"
+    "                 names the scene file\n"
     "  Escape         quit\n"
     "\n"
     "Environment:\n"
@@ -43,20 +51,27 @@ const char* const DEMO_USAGE =
     "                   one, 0 (the default) for one a core; every count gives the same\n"
     "                   world\n"
     "\n"
-    "Exit status: 0 after Escape or closing the window, 2 bad arguments, a bad scene file\n"
+    "A world that blows up (a body's numbers no longer finite: a time step too long for a\n"
+    "massless body's pressure) is said once on standard error, and the title says so.\n"
+    "\n"
+    "Exit status: 0 after Escape or closing the window, 1 when no window can be made (no X\n"
+    "display, no OpenGL; the reason on standard error), 2 bad arguments, a bad scene file\n"
     "or a bad GELVA2D_THREADS.\n";
 
 std::string ParseDemoOptions(int argc, const char* const* argv, DemoOptions& options) {
-  for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i];
-    if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+  // --help and --version answer wherever they stand, before anything else is looked at.
+  switch (HelpOrVersionAsked(argc, argv)) {
+    case HelpOrVersion::Help:
       options.help = true;
       return "";
-    }
-    if (std::strcmp(arg, "--version") == 0) {
+    case HelpOrVersion::Version:
       options.version = true;
       return "";
-    }
+    case HelpOrVersion::Neither:
+      break;
+  }
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
     if (std::strcmp(arg, "--windowed") == 0 || std::strcmp(arg, "--fullscreen") == 0) {
       if (options.screen != ScreenChoice::Ask)
         return "--windowed and --fullscreen go alone: give one of them once";
@@ -88,17 +103,14 @@ std::string ParseDemoOptions(int argc, const char* const* argv, DemoOptions& opt
       options.scene_file = argv[++i];
       continue;
     }
-    return std::string("unknown argument '") + arg + "'";
+    return UnknownArgument(arg);
   }
   return "";
 }
 
 std::optional<int> TakeDemoOptions(int argc, const char* const* argv, DemoOptions& options) {
   const std::string error = ParseDemoOptions(argc, argv, options);
-  if (!error.empty()) {
-    std::fprintf(stderr, "gelva2d-demo: %s\n%s", error.c_str(), DEMO_USAGE);
-    return 2;
-  }
+  if (!error.empty()) return RefuseCommandLine("gelva2d-demo", error);
   if (options.help) {
     std::fputs(DEMO_USAGE, stdout);
     return 0;
@@ -117,7 +129,7 @@ std::optional<int> TakeDemoOptions(int argc, const char* const* argv, DemoOption
   if (!options.scene_file.empty()) {
     SceneFileError scene_error;
     if (!LoadSceneFile(options.scene_file, SCENEDESCRIPTION, scene_error)) {
-      std::fprintf(stderr, "%s\n", FormatSceneFileError(scene_error).c_str());
+      std::fprintf(stderr, "gelva2d-demo: %s\n", FormatSceneFileError(scene_error).c_str());
       return 2;
     }
     SCENEFILE = options.scene_file.c_str();

@@ -21,6 +21,7 @@ void OPENGL_DRAW2D() {
   // sight); the world's outline; then the collisions and each body stepped and drawn, or, while
   // paused, the bodies drawn as they stand.
   DrawSceneFrame(SCENE, WIDTH, HEIGHT, TakeFrameStep());
+  ShowWhatThePointerCanGrab();
   // Back to the perspective projection and the default render state.
   OPENGL_INIT(FAR_PLANE, 0, 0, 0, 0);
 }

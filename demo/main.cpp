@@ -3,8 +3,11 @@
 
 #include <GL/gl.h>
 
+#include <cstdio>
+
 #include "demo/demo.h"
 #include "demo/demo_options.h"
+#include "demo/scene_switch.h"
 #include "demo/testbed.h"
 #include "render/gl_state.h"
 #include "render/lighting.h"
@@ -15,9 +18,11 @@
 #include "window/framework_reset.h"
 #include "window/framework_state.h"
 #include "window/platform/message_box.h"
+#include "window/platform/mouse.h"
 #include "window/platform/platform_window.h"
 #include "window/platform/system_metrics.h"
 #include "window/platform/tick_count.h"
+#include "window/platform/window_class.h"
 #include "window/window_lifecycle.h"
 
 int main(int argc, char** argv) {
@@ -32,6 +37,9 @@ int main(int argc, char** argv) {
   TESTBED.realtime = options.realtime;
   TESTBED.pause_after = options.frames;
   TESTBED.platform.show_title = [](const char* title) { SetWindowTextA(HWINDOW, title); };
+  TESTBED.platform.report = [](const char* message) {
+    std::fprintf(stderr, "gelva2d-demo: %s\n", message);
+  };
   TESTBED.platform.microseconds_now = [] {
     std::int64_t count = 0, frequency = 1;
     QueryPerformanceCounter(&count);
@@ -39,6 +47,15 @@ int main(int argc, char** argv) {
     return count / frequency * 1000000 + count % frequency * 1000000 / frequency;
   };
   TESTBED.platform.sleep_milliseconds = &Sleep;
+  TESTBED.platform.show_hand = [](bool hand) {
+    SetCursor(LoadCursorA(nullptr, hand ? IDC_HAND : IDC_ARROW));
+  };
+#ifndef __EMSCRIPTEN__
+  // [ and ] go through a folder of scene files, starting from the installed scenes without one;
+  // the page has its own list of scenes and no such folder.
+  TESTBED.platform.switch_scene = &SwitchScene;
+  SCENESFOLDER = FindInstalledScenes();
+#endif
 
   if (options.screen == ScreenChoice::Ask) {
     // Any answer but No selects full screen.
@@ -50,7 +67,7 @@ int main(int argc, char** argv) {
   }
 
   OGLWINDOWSETTING(ARROW, "", GENERIC, "");
-  CREATEOGLWINDOW("Corvane Gelva 2D demo", 800, 600, 32, FULLSCREEN);
+  CREATEOGLWINDOW(DemoTitle(), 800, 600, 32, FULLSCREEN);
 
   // Centre the window on the screen.
   const std::int32_t y = GetSystemMetrics(SM_CYSCREEN) / 2 - HEIGHT / 2;

@@ -2,32 +2,64 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "demo/demo.h"
 #include "scene/scene_file.h"
+#include "scene/scene_grab.h"
+#include "softbody/mouse_spring.h"
 #include "window/framework_state.h"
 #include "window/platform/virtual_keys.h"
 
 TestbedState TESTBED;
 
 namespace {
-constexpr const char* RUNNING_TITLE = "Corvane Gelva 2D demo";
-constexpr const char* PAUSED_TITLE = "Corvane Gelva 2D demo (paused)";
+constexpr const char* DEMO_TITLE = "Corvane Gelva 2D demo";
 constexpr LPARAM KEY_WAS_DOWN = LPARAM{1} << 30;
 
-void ShowPausedInTitle() {
+// The window's title lives here: the framework keeps the caller's text, not a copy.
+char title[512];
+
+void ShowTitle() {
   // The frame-rate report keeps whichever title is current.
-  SETTITLENAME = TESTBED.paused ? PAUSED_TITLE : RUNNING_TITLE;
+  SETTITLENAME = DemoTitle();
   if (TESTBED.platform.show_title != nullptr) TESTBED.platform.show_title(SETTITLENAME);
+}
+
+// A world built anew holds until it blows up again; the title names its file.
+void ShowWorldBuiltAnew() {
+  TESTBED.blow_up_reported = false;
+  ShowTitle();
 }
 
 void ReloadScene() {
   if (SCENEFILE == nullptr) {
     BuildScene(SCENE, SCENEDESCRIPTION);
+    ShowWorldBuiltAnew();
     return;
   }
   OpenSceneFile(SCENEFILE);
+}
+
+// STEPS scene files on (back when negative), one at a time; the world starts anew in the file
+// each lands on.
+void SwitchScenes(int steps) {
+  const int direction = steps > 0 ? 1 : -1;
+  bool switched = false;
+  for (int i = 0; i != steps; i += direction)
+    switched = TESTBED.platform.switch_scene(direction) || switched;
+  if (switched) TESTBED.next_frame_start = 0;
+}
+
+// Once per blow-up: on standard error with the likely cause, and in the title for as long as the
+// world runs.
+void ReportBlowUp() {
+  if (SCENE.blow_up.frame == 0 || TESTBED.blow_up_reported) return;
+  TESTBED.blow_up_reported = true;
+  if (TESTBED.platform.report != nullptr)
+    TESTBED.platform.report(DescribeBlowUp(SCENE.description, SCENE.blow_up).c_str());
+  ShowTitle();
 }
 }  // namespace
 
@@ -35,7 +67,7 @@ bool OpenSceneFile(const char* path) {
   SceneDescription opened;
   SceneFileError error;
   if (!LoadSceneFile(path, opened, error)) {
-    std::fprintf(stderr, "%s\n", FormatSceneFileError(error).c_str());
+    std::fprintf(stderr, "gelva2d-demo: %s\n", FormatSceneFileError(error).c_str());
     return false;
   }
   // The name outlives the caller's text: the reload key reads the file again.
@@ -44,7 +76,24 @@ bool OpenSceneFile(const char* path) {
   SCENEFILE = opened_path.c_str();
   SCENEDESCRIPTION = std::move(opened);
   BuildScene(SCENE, SCENEDESCRIPTION);
+  ShowWorldBuiltAnew();
   return true;
+}
+
+const char* DemoTitle() {
+  // "Corvane Gelva 2D demo", the scene file's name after a colon, "(paused)", the blow-up.
+  const char* name = nullptr;
+  if (SCENEFILE != nullptr) {
+    name = std::strrchr(SCENEFILE, '/');
+    name = name != nullptr ? name + 1 : SCENEFILE;
+  }
+  int length = std::snprintf(title, sizeof title, "%s%s%s%s", DEMO_TITLE, name ? ": " : "",
+                             name ? name : "", TESTBED.paused ? " (paused)" : "");
+  if (TESTBED.blow_up_reported && length >= 0 && static_cast<std::size_t>(length) < sizeof title)
+    std::snprintf(title + length, sizeof title - static_cast<std::size_t>(length),
+                  " (blew up at frame %lld, body %lld)", SCENE.blow_up.frame,
+                  static_cast<long long>(SCENE.blow_up.body));
+  return title;
 }
 
 std::int32_t TestbedKeyDown(HWND /*window*/, UINT /*message*/, WPARAM key, LPARAM flags) {
@@ -54,14 +103,20 @@ std::int32_t TestbedKeyDown(HWND /*window*/, UINT /*message*/, WPARAM key, LPARA
   if (key == 'P' || key == VK_SPACE) ++TESTBED.pause_presses;
   if (key == 'R') ++TESTBED.reload_presses;
   if (key == 'T') ++TESTBED.realtime_presses;
+  if (TESTBED.platform.switch_scene != nullptr) {
+    if (key == VK_OEM_6) ++TESTBED.scene_steps;
+    if (key == VK_OEM_4) --TESTBED.scene_steps;
+  }
   return 0;
 }
 
 void ApplyTestbedKeys() {
+  ReportBlowUp();
   if (TESTBED.reload_presses > 0) ReloadScene();
+  if (TESTBED.scene_steps != 0) SwitchScenes(TESTBED.scene_steps);
   if (TESTBED.pause_presses % 2 != 0) {
     TESTBED.paused = !TESTBED.paused;
-    ShowPausedInTitle();
+    ShowTitle();
   }
   if (TESTBED.realtime_presses % 2 != 0) {
     TESTBED.realtime = !TESTBED.realtime;
@@ -70,7 +125,23 @@ void ApplyTestbedKeys() {
   // Single steps count only while paused; running, every frame is one already.
   TESTBED.steps_due = TESTBED.paused ? TESTBED.steps_due + TESTBED.step_presses : 0;
   TESTBED.pause_presses = TESTBED.step_presses = TESTBED.reload_presses = 0;
-  TESTBED.realtime_presses = 0;
+  TESTBED.realtime_presses = TESTBED.scene_steps = 0;
+}
+
+void ShowWhatThePointerCanGrab() {
+  if (TESTBED.platform.show_hand == nullptr) return;
+  bool hand = false;
+  if (SCENE.description.world.grab == SceneGrab::Any && MOUSESPRINGUNPROJECT != nullptr) {
+    if (LEFTMOUSEDOWN) {
+      hand = SCENE.dragged >= 0;  // holding a body
+    } else {
+      const TGLVECTOR at = MOUSESPRINGUNPROJECT(MOUSESPRING_DEPTH);
+      hand = GrabbableBodyAt(SCENE, at.X, at.Y) >= 0;
+    }
+  }
+  if (hand == TESTBED.hand_shown) return;
+  TESTBED.hand_shown = hand;
+  TESTBED.platform.show_hand(hand);
 }
 
 bool TakeFrameStep() {
@@ -79,7 +150,7 @@ bool TakeFrameStep() {
     if (!TESTBED.paused) {
       TESTBED.paused = true;
       TESTBED.steps_due = 0;
-      ShowPausedInTitle();
+      ShowTitle();
     }
   }
   if (!TESTBED.paused) return true;

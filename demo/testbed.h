@@ -1,11 +1,15 @@
 #pragma once
-// The demo's testbed controls: pause, single steps, reloading the scene file, real-time pacing.
+// The demo's testbed controls: pause, single steps, reloading the scene file, real-time pacing,
+// going through the scene files of a folder, the title that names the scene and says when its
+// world has blown up, and the hand over a body the left button can grab.
 //
 //   P or Space  pause and resume: the bodies are drawn and hold still; the title says "(paused)"
 //   N           one frame's step while paused
 //   R           read the scene file again and start it anew (a file that no longer loads leaves
 //               the running scene as it is, with the error on standard error)
 //   T           real-time pacing on and off: frames start one time step apart, sleeping between
+//   [ and ]     the previous and the next scene file of the running scene's folder (see
+//               demo/scene_switch.h)
 //
 // Keys arrive through the framework's key-down hook between frames and take effect in the frame
 // procedure, so that the input state is still written only between frames.
@@ -18,8 +22,13 @@
 // main); the frame code is shared with programs without windows, where these stay null.
 struct TestbedPlatform {
   void (*show_title)(const char* title) = nullptr;  // the window's title
+  void (*report)(const char* message) = nullptr;    // a line for the user (standard error)
+  void (*show_hand)(bool hand) = nullptr;           // the pointer: a hand, or the arrow
   std::int64_t (*microseconds_now)() = nullptr;     // a monotonic clock
   void (*sleep_milliseconds)(DWORD milliseconds) = nullptr;
+  // Opens the scene file one place after (1) or before (-1) the running one ([ and ]); null
+  // where the keys do nothing (the page, which has its own list of scenes).
+  bool (*switch_scene)(int steps) = nullptr;
 };
 
 struct TestbedState {
@@ -30,7 +39,10 @@ struct TestbedState {
   int step_presses = 0;
   int reload_presses = 0;
   int realtime_presses = 0;
-  int steps_due = 0;  // single steps asked for while paused, taken one a frame
+  int scene_steps = 0;            // ] presses less [ presses
+  int steps_due = 0;              // single steps asked for while paused, taken one a frame
+  bool blow_up_reported = false;  // the running world's blow-up has been said
+  bool hand_shown = false;        // the pointer shows a hand
   // The frame after which the world pauses by itself (--frames), once; 0 for none.
   long long pause_after = 0;
   // Pacing: when the next frame may start, in microseconds; 0 to start afresh.
@@ -47,8 +59,19 @@ std::int32_t TestbedKeyDown(HWND window, UINT message, WPARAM key, LPARAM flags)
 // not load leaves the running scene as it is and prints its error on standard error. False then.
 bool OpenSceneFile(const char* path);
 
-// In OPENGL_KEYBOARD: applies the presses counted since the last frame.
+// In OPENGL_KEYBOARD: says once that the world blew up (through the platform's report and in the
+// title), then applies the presses counted since the last frame.
 void ApplyTestbedKeys();
+
+// The window's title: "Corvane Gelva 2D demo", then ": FILE" for a scene file, " (paused)", and
+// " (blew up at frame F, body B)" once the running world has. The text stays valid, and is
+// rewritten in place by the next call.
+const char* DemoTitle();
+
+// In OPENGL_DRAW2D, with the frame's 2D view still in place: in a world where any body can be
+// grabbed, the pointer shows a hand over a body the left button would grab (and while it holds
+// one), the arrow elsewhere; changed through the platform only when that changes.
+void ShowWhatThePointerCanGrab();
 
 // In OPENGL_DRAW2D: whether this frame steps the world (always, unless paused without a single
 // step due). The world pauses by itself once it has stepped TESTBED.pause_after frames.

@@ -3,7 +3,9 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,11 @@
 #include "imagebutton/bitmap_region.h"
 #include "imagebutton/bmpregion_options.h"
 #include "imagebutton/region_rows.h"
+#include "support/command_line.h"
 #include "support/output_file.h"
+#include "window/platform/files/dib_reader.h"
+#include "window/platform/files/file_bytes.h"
+#include "window/platform/gdi/bitmap.h"
 #include "window/platform/gdi/objects.h"
 #include "window/platform/gdi/region.h"
 
@@ -50,15 +56,32 @@ bool WritePng(const std::string& path, std::int32_t width, std::int32_t height,
   return error.empty();
 }
 
+// Why FILE gives no region: missing or unreadable, not a BMP file, damaged (and how), of a kind
+// not supported (which), or, when the picture itself is sound, the region that could not be made.
+std::string WhyNoRegion(const char* file) {
+  std::vector<unsigned char> bytes;
+  if (!ReadWholeFile(file, bytes, BMP_FILE_MAX_BYTES))
+    return std::string("cannot be read: ") + std::strerror(errno);
+  DibImage image;
+  DibRefusal refusal;
+  if (ReadBmpFile(bytes, image, DIB_DEFAULT_MAX_PIXELS, &refusal))
+    return "a sound picture, but its region could not be made";
+  switch (refusal.kind) {
+    case DibRefusal::NotBmp:
+      return std::string("is not a BMP picture: ") + refusal.what;
+    case DibRefusal::Unsupported:
+      return std::string("is a kind of BMP picture not supported: ") + refusal.what;
+    default:
+      return std::string("is a damaged BMP picture: ") + refusal.what;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   BmpRegionOptions options;
   const std::string error = ParseBmpRegionOptions(argc, argv, options);
-  if (!error.empty()) {
-    std::fprintf(stderr, "gelva2d-bmpregion: %s\nTry 'gelva2d-bmpregion --help'.\n", error.c_str());
-    return 2;
-  }
+  if (!error.empty()) return RefuseCommandLine("gelva2d-bmpregion", error);
   if (options.help) {
     std::fputs(BMPREGION_USAGE, stdout);
     return 0;
@@ -69,10 +92,8 @@ int main(int argc, char** argv) {
   }
   HRGN region = BITMAPTOREGION(options.file.c_str(), options.key, options.tolerance);
   if (region == nullptr) {
-    std::fprintf(stderr,
-                 "gelva2d-bmpregion: %s does not load as a BMP picture (missing, damaged or of a "
-                 "kind not supported)\n",
-                 options.file.c_str());
+    std::fprintf(stderr, "gelva2d-bmpregion: %s: %s\n", options.file.c_str(),
+                 WhyNoRegion(options.file.c_str()).c_str());
     return 1;
   }
   const std::vector<RECT> rows = RegionRows(region);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "support/command_line.h"
+
 const char* const BMPREGION_USAGE =
     "Usage: gelva2d-bmpregion FILE [--key RRGGBB] [--tolerance N] [--png OUT]\n"
     "\n"
@@ -22,6 +24,9 @@ const char* const BMPREGION_USAGE =
     "order in which the picture is scanned. Right and bottom lie just outside a rectangle;\n"
     "y grows downwards from the picture's top-left corner. An empty region prints\n"
     "'rectangles 0 bounds 0 0 0 0'.\n"
+    "\n"
+    "A FILE that does not load is said to be missing, damaged (and how) or of a kind not\n"
+    "supported (which).\n"
     "\n"
     "Exit status: 0 on success, 1 when FILE does not load or the PNG cannot be written,\n"
     "2 for bad arguments.\n";
@@ -64,22 +69,25 @@ bool ParseTolerance(const char* text, BYTE& tolerance) {
 }  // namespace
 
 std::string ParseBmpRegionOptions(int argc, const char* const* argv, BmpRegionOptions& options) {
+  // --help and --version answer wherever they stand, before anything else is looked at.
+  switch (HelpOrVersionAsked(argc, argv)) {
+    case HelpOrVersion::Help:
+      options.help = true;
+      return "";
+    case HelpOrVersion::Version:
+      options.version = true;
+      return "";
+    case HelpOrVersion::Neither:
+      break;
+  }
   bool have_file = false;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
-    if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
-      options.help = true;
-      return "";
-    }
-    if (std::strcmp(arg, "--version") == 0) {
-      options.version = true;
-      return "";
-    }
     const bool is_key = std::strcmp(arg, "--key") == 0;
     const bool is_tolerance = std::strcmp(arg, "--tolerance") == 0;
     const bool is_png = std::strcmp(arg, "--png") == 0;
     if (!is_key && !is_tolerance && !is_png) {
-      if (arg[0] == '-' && arg[1] != '\0') return std::string("unknown option '") + arg + "'";
+      if (arg[0] == '-' && arg[1] != '\0') return UnknownArgument(arg);
       if (have_file) return std::string("only one FILE, but also '") + arg + "'";
       options.file = arg;
       have_file = true;

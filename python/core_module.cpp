@@ -12,6 +12,7 @@
 #include <string>
 #include <type_traits>
 
+#include "gelva2d_version.h"
 #include "python/picture_call.h"
 #include "python/scene_handle.h"
 #include "scene/scene_file.h"
@@ -44,7 +45,9 @@ struct PyBody {
 };
 
 [[noreturn]] void RaiseSceneError(const SceneFileError& error) {
-  const py::object type = py::module_::import("gelva2d._errors").attr("SceneError");
+  // A value of the wrong kind is a TypeError as well.
+  const py::object type = py::module_::import("gelva2d._errors")
+                              .attr(error.wrong_type ? "SceneTypeError" : "SceneError");
   const py::object exception = type(error.message, py::arg("file") = error.file,
                                     py::arg("line") = error.line, py::arg("column") = error.column);
   PyErr_SetObject(type.ptr(), exception.ptr());
@@ -115,19 +118,52 @@ bool NoSignalArrived(void* /*context*/) {
   return PyErr_CheckSignals() == 0;
 }
 
+// The body the mouse drags now, or -1: in a world whose grab is "any" a step changes it, so it is
+// read under the world lock, taken without the GIL.
+std::int64_t DraggedBody(const SceneHandle& handle) {
+  py::gil_scoped_release unlocked;
+  const std::unique_lock<std::mutex> lock = LockWorld();
+  return handle.scene.dragged;
+}
+
+// The scene's blow-up as gelva2d.BlowUp, or None while its world holds. Read under the world
+// lock (a step may be noting it), taken without the GIL.
+py::object BlowUpOf(const PyScene& scene) {
+  SceneBlowUp blow_up;
+  std::string message;
+  {
+    py::gil_scoped_release unlocked;
+    const std::unique_lock<std::mutex> lock = LockWorld();
+    blow_up = scene.handle->scene.blow_up;
+    message = DescribeBlowUp(scene.handle->scene.description, blow_up);
+  }
+  if (blow_up.frame == 0) return py::none();
+  return py::module_::import("gelva2d._blow_up")
+      .attr("BlowUp")(blow_up.body, blow_up.frame, message);
+}
+
 void Step(PyScene& scene, long long frames, std::optional<long long> threads) {
   if (frames < 0)
     throw py::value_error("step: frames must be 0 or more, not " + std::to_string(frames));
-  if (threads && (*threads < 1 || *threads > 1024))
-    throw py::value_error("step: threads must be from 1 to 1024 (or None), not " +
+  if (threads && (*threads < 0 || *threads > 1024))
+    throw py::value_error("step: threads must be from 0 (one a core) to 1024 (or None), not " +
                           std::to_string(*threads));
+  bool blew_up = false;
   WithWorld(scene, "step", [&](SceneHandle& handle) {
     const UseThreads use(threads);
+    const bool held = handle.scene.blow_up.frame != 0;
     StepSceneHandle(handle, frames, &NoSignalArrived, nullptr);
+    blew_up = !held && handle.scene.blow_up.frame != 0;
     return std::string();
   });
   // A signal's handler raised (KeyboardInterrupt): the frames stepped so far stay stepped.
   if (PyErr_Occurred() != nullptr) throw py::error_already_set();
+  // Once, from the step in which it happened, at the caller's line.
+  if (blew_up) {
+    const std::string message =
+        DescribeBlowUp(scene.handle->scene.description, scene.handle->scene.blow_up);
+    if (PyErr_WarnEx(PyExc_RuntimeWarning, message.c_str(), 1) != 0) throw py::error_already_set();
+  }
 }
 
 // A read-only view of one body's positions or velocities, keeping its scene's records alive.
@@ -172,6 +208,7 @@ py::dict Description(const PyScene& scene) {
   world["gravity"] = d.world.gravity;
   world["time_step"] = d.world.time_step;
   world["collision"] = CollisionModeName(d.world.collision_mode);
+  world["grab"] = GrabName(d.world.grab);
   py::list bodies;
   for (const SceneBody& b : d.bodies) {
     py::dict body;
@@ -247,6 +284,8 @@ PYBIND11_MODULE(_core, m) {
     SetSceneThreads(threads);
   }
 
+  m.attr("__version__") = GELVA2D_VERSION;
+
   py::class_<PyScene> scene(m, "Scene", R"(A soft-body world, built and stepped.
 
 Made by load_scene, load_scene_text or make_scene, never directly. A process runs one world
@@ -255,6 +294,12 @@ were (they can still be read) but refuses step, press, move, release and picture
 RuntimeError. Methods may be called from several threads: each waits for the others' calls on
 the world to finish, and step runs without the GIL.)");
 
+  scene.def(py::init([](const py::args&, const py::kwargs&) -> PyScene {
+    throw py::type_error(
+        "gelva2d.Scene cannot be made directly: gelva2d.load_scene(path) makes one from a "
+        "scene file, gelva2d.load_scene_text(text) from its text and gelva2d.make_scene(values) "
+        "from Python values");
+  }));
   scene.def_property_readonly(
       "frame", [](const PyScene& s) { return s.handle->frames.load(); },
       "Frames stepped since the scene was made (readable while another thread steps it).");
@@ -265,16 +310,29 @@ body column of gelva2d-sim's CSV.)");
   scene.def_property_readonly(
       "dragged",
       [](const PyScene& s) -> std::optional<std::int64_t> {
-        if (s.handle->scene.dragged < 0) return std::nullopt;
-        return s.handle->scene.dragged;
+        const std::int64_t dragged = DraggedBody(*s.handle);
+        if (dragged < 0) return std::nullopt;
+        return dragged;
       },
-      "The number of the body the mouse drags (drag = true), or None.");
+      R"(The number of the body the mouse drags, or None.
+
+The body with drag = true; in a scene with grab = "any", the body the button grabbed, while it
+is held (None before, after and when the press was outside every body).)");
+  scene.def_property_readonly(
+      "blow_up", &BlowUpOf,
+      R"(None while the world holds; once it has blown up, gelva2d.BlowUp(body, frame, message).
+
+A world blows up when its time step is too long for the springs, or a body's pressure more than
+its ring holds: its numbers grow without bound and end as infinities and NaN. frame is the first
+frame at which a body's points were no longer finite, body the lowest-numbered such body, and
+message says so with the likely cause. The step that blew it up also warned once
+(RuntimeWarning). Building a scene anew starts it holding again.)");
   scene.def_property_readonly(
       "replaced", [](const PyScene& s) { return IsReplaced(*s.handle); },
       "True once a scene made after this one has taken the process's world.");
   scene.def_property_readonly("description", &Description, R"(The scene's values as a dict.
 
-{"world": {"min", "max", "gravity", "time_step", "collision"}, "body": [{"centre",
+{"world": {"min", "max", "gravity", "time_step", "collision", "grab"}, "body": [{"centre",
 "radius", "mass", "pressure", "points", "colour", "drag"}, ...]}, every body listed (grids
 written out) with every key, as single-precision numbers. make_scene(description) makes the
 same scene again; change values first to make another.)");
@@ -291,9 +349,11 @@ same scene again; change values first to make another.)");
       R"(Presses the left button with the mouse at (x, y), in world units.
 
 What gelva2d-sim --drag does at its first waypoint: from the next frame on, the dragged body's
-mouse spring pulls its point nearest the spring's anchor towards the mouse. RuntimeError when
-the scene has no dragged body or the button is held already; ValueError for a position that is
-not finite or beyond single precision.)");
+mouse spring pulls its point nearest the spring's anchor towards the mouse. In a scene with
+grab = "any" the next frame grabs the body under (x, y) by its ring point nearest it, the one
+drawn last where bodies overlap, never one of mass 0; a press outside every body grabs nothing.
+RuntimeError when the scene has neither a dragged body nor grab = "any", or the button is held
+already; ValueError for a position that is not finite or beyond single precision.)");
   scene.def(
       "move",
       [](PyScene& s, double x, double y) {
@@ -319,9 +379,11 @@ What --drag does after its last waypoint. RuntimeError when the button is not he
 Exactly as gelva2d-sim steps them: the same numbers to the bit. The mouse is as press, move
 and release left it. The GIL is released while the frames run, so other Python threads go on;
 Ctrl-C stops a long step after its current frame (KeyboardInterrupt; frame says how far it
-got). threads: how many threads this step may use, 1 to 1024; None keeps the process's
-setting (GELVA2D_THREADS, or one a core). The numbers are the same for every count. ValueError
-for negative frames or threads outside 1 to 1024.)");
+got). threads: how many threads this step may use, 1 to 1024, or 0 for one a core; None keeps
+the process's setting (GELVA2D_THREADS, or one a core). The numbers are the same for every
+count. ValueError for negative frames or threads outside 0 to 1024. A world that blows up in
+this step warns once (RuntimeWarning) and sets blow_up; the numbers go on as the model computes
+them.)");
   scene.def("picture", &Picture, py::arg("width") = 800, py::arg("height") = 600,
             R"(The world as it stands, drawn into a new array of shape (height, width, 3).
 
@@ -339,6 +401,10 @@ positions and velocities are read-only views of the body's records, not copies: 
 body as it stands, after every later step too (copy one, numpy.array(view), to keep a frame's
 values). Read them between steps: read while another thread steps the scene, they show a frame
 half done. A view keeps its scene's records alive, also after the scene is gone or replaced.)")
+      .def(py::init([](const py::args&, const py::kwargs&) -> PyBody {
+        throw py::type_error(
+            "gelva2d.Body cannot be made directly: a scene's bodies are scene.bodies");
+      }))
       .def_property_readonly(
           "index", [](const PyBody& b) { return b.index; }, "The body's number in its scene.")
       .def_property_readonly(
@@ -375,8 +441,8 @@ point is not on the outline but hangs on a spring from a fixed point.)")
           },
           "The body's colour (red, green, blue), each from 0 to 1.")
       .def_property_readonly(
-          "dragged", [](const PyBody& b) { return b.described().drag; },
-          "True for the body the mouse drags.")
+          "dragged", [](const PyBody& b) { return DraggedBody(*b.handle) == b.index; },
+          "True for the body the mouse drags now (Scene.dragged).")
       .def("__repr__", [](const PyBody& b) {
         return "<gelva2d.Body " + std::to_string(b.index) + ": " +
                std::to_string(b.described().points) + " ring points>";

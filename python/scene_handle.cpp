@@ -64,8 +64,9 @@ std::string CheckMousePosition(const char* what, double x, double y) {
 }
 
 std::string PressMouse(SceneHandle& handle, float x, float y) {
-  if (handle.scene.dragged < 0)
-    return "press: the scene has no body to drag (none with drag = true)";
+  if (handle.scene.dragged < 0 && handle.scene.description.world.grab != SceneGrab::Any)
+    return "press: the scene has no body to drag (none with drag = true, and grab is not "
+           "\"any\")";
   if (handle.mouse.held) return "press: the button is held already; move() or release() it";
   handle.mouse = {true, x, y};
   return "";

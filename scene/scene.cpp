@@ -1,7 +1,9 @@
 #include "scene/scene.h"
 
+#include <atomic>
 #include <cstring>
 
+#include "scene/scene_grab.h"
 #include "scene/scene_mouse.h"
 #include "scene/scene_threads.h"
 #include "softbody/collision.h"
@@ -29,6 +31,8 @@ void BuildScene(Scene& scene, const SceneDescription& description) {
   scene.description = std::move(built);
   scene.frame = 0;
   scene.dragged = -1;
+  scene.grab = SceneGrabState{};
+  scene.blow_up = SceneBlowUp{};
 
   // A program that set up no mouse of its own gets the scene mouse: button up at the origin
   // until SetSceneMouse says otherwise.
@@ -40,7 +44,7 @@ void BuildScene(Scene& scene, const SceneDescription& description) {
   for (std::int64_t i = 0; i < count; ++i) {
     const SceneBody& b = scene.description.bodies[static_cast<std::size_t>(i)];
     scene.storage[i].SETPOLYGON(b.x, b.y, b.radius, b.mass, b.pressure, b.points);
-    if (b.drag) scene.dragged = i;
+    if (b.drag && w.grab == SceneGrab::Dragged) scene.dragged = i;
   }
 }
 
@@ -53,7 +57,11 @@ void StepScene(Scene& scene, SceneBodyHook hook, void* context) {
   const std::int64_t count = static_cast<std::int64_t>(bodies.size());
   const std::int32_t mode = scene.description.world.collision_mode;
 
+  // A press grabs, a release lets go, before anything moves.
+  FollowGrabButton(scene);
   GELVA2D_UPDATE(scene.description.world.time_step);
+  // Until the world has blown up once, each body is checked right after its step.
+  const bool watch = scene.blow_up.frame == 0;
   // A few bodies, as in the demo: every pair and every body in turn, literally.
   if (count < MANY_BODIES) {
     // Collisions are resolved on the positions of the previous frame, before any body steps.
@@ -62,6 +70,8 @@ void StepScene(Scene& scene, SceneBodyHook hook, void* context) {
       const bool dragged = i == scene.dragged;
       if (dragged) GELVA2D_MOUSESPRINGON();
       bodies[i].BODY.UPDATE(GELVA2D_DELTA, GELVA2D_EANABLEALLAIR);
+      if (watch && scene.blow_up.frame == 0 && !BodyIsFinite(bodies[i].BODY))
+        scene.blow_up = {scene.frame + 1, i};
       if (hook != nullptr) hook(bodies[i], i, context);
       if (dragged) GELVA2D_MOUSESPRINGOFF();
     }
@@ -72,14 +82,23 @@ void StepScene(Scene& scene, SceneBodyHook hook, void* context) {
   TestCollisionPass(bodies, mode, scene.collisions);
   const float delta = GELVA2D_DELTA;
   const bool all_air = GELVA2D_EANABLEALLAIR;
+  // The lowest-numbered body that stopped being finite in this frame, whichever thread saw it.
+  std::atomic<std::int64_t> first_non_finite{count};
   // Each body's responses, then its step, while its records are at hand: the responses read the
   // other bodies' points from where they were when tested.
   SceneParallelFor(count, STEP_GRAIN, [&](std::int64_t begin, std::int64_t end) {
     for (std::int64_t i = begin; i < end; ++i) {
       RespondAsTested(bodies, i, scene.collisions);
       bodies[i].BODY.UPDATE(delta, all_air);
+      if (watch && !BodyIsFinite(bodies[i].BODY)) {
+        std::int64_t seen = first_non_finite.load(std::memory_order_relaxed);
+        while (i < seen && !first_non_finite.compare_exchange_weak(seen, i)) {
+        }
+      }
     }
   });
+  if (const std::int64_t body = first_non_finite.load(); body < count)
+    scene.blow_up = {scene.frame + 1, body};
   if (hook != nullptr) {
     for (std::int64_t i = 0; i < count; ++i) {
       const bool dragged = i == scene.dragged;

@@ -79,6 +79,22 @@ const char* CollisionModeName(std::int32_t mode) {
   }
 }
 
+bool GrabFromName(const std::string& name, SceneGrab& grab) {
+  if (name == "dragged") {
+    grab = SceneGrab::Dragged;
+    return true;
+  }
+  if (name == "any") {
+    grab = SceneGrab::Any;
+    return true;
+  }
+  return false;
+}
+
+const char* GrabName(SceneGrab grab) {
+  return grab == SceneGrab::Any ? "any" : "dragged";
+}
+
 namespace scene_check {
 
 std::string Finite(double value) {
@@ -130,6 +146,35 @@ std::string CentreInside(double x, double y, const SceneWorld& world) {
   return "";
 }
 
+std::string CircleInside(double x, double y, double radius, const SceneWorld& world) {
+  // The values the body is built from, as single-precision numbers.
+  const double fx = static_cast<float>(x), fy = static_cast<float>(y);
+  const double r = static_cast<float>(radius);
+  const char* beyond[4];
+  int sides = 0;
+  // Each edge rounded to single precision, as the body's points are: a circle written to touch
+  // a wall (centre = wall + radius) touches it.
+  const auto edge = [](double value) { return static_cast<float>(value); };
+  if (edge(fx - r) < world.min_x) beyond[sides++] = "left";
+  if (edge(fx + r) > world.max_x) beyond[sides++] = "right";
+  if (edge(fy - r) < world.min_y) beyond[sides++] = "bottom";
+  if (edge(fy + r) > world.max_y) beyond[sides++] = "top";
+  if (sides == 0) return "";
+  std::string text =
+      Number(radius) + " around centre " + Pair(x, y) + " sticks out beyond the world's ";
+  for (int i = 0; i < sides; ++i) {
+    if (i > 0) text += i == sides - 1 ? " and " : ", ";
+    text += beyond[i];
+  }
+  text += sides == 1 ? " side" : " sides";
+  text += " (the world is " + Pair(world.min_x, world.min_y) + " to " +
+          Pair(world.max_x, world.max_y) + ")";
+  return text;
+}
+
+const char* const DRAG_WITH_GRAB_ANY =
+    "no body is dragged where grab = \"any\": the left button grabs the body under it";
+
 std::string CollisionMode(std::int64_t mode) {
   return mode >= GELVA2D_QUAD && mode <= GELVA2D_HORIZONTAL_LINS ? "" : "must be 0, 1 or 2";
 }
@@ -151,6 +196,8 @@ std::string CheckSceneDescription(const SceneDescription& description) {
     return "min " + e;
   if (std::string e = scene_check::CollisionMode(w.collision_mode); !e.empty())
     return "collision " + e;
+  if (w.grab != SceneGrab::Dragged && w.grab != SceneGrab::Any)
+    return "grab must be SceneGrab::Dragged or SceneGrab::Any";
   if (static_cast<std::int64_t>(description.bodies.size()) > SCENE_MAX_BODIES)
     return "more than " + std::to_string(SCENE_MAX_BODIES) + " bodies";
 
@@ -171,6 +218,8 @@ std::string CheckSceneDescription(const SceneDescription& description) {
     if (std::string e = scene_check::CentreInside(b.x, b.y, w); !e.empty())
       return body + "centre " + e;
     if (std::string e = scene_check::Radius(b.radius); !e.empty()) return body + "radius " + e;
+    if (std::string e = scene_check::CircleInside(b.x, b.y, b.radius, w); !e.empty())
+      return body + "radius " + e;
     if (std::string e = scene_check::NotNegative(b.mass); !e.empty()) return body + "mass " + e;
     if (std::string e = scene_check::NotNegative(b.pressure); !e.empty())
       return body + "pressure " + e;
@@ -179,6 +228,7 @@ std::string CheckSceneDescription(const SceneDescription& description) {
       if (std::string e = scene_check::Colour(channel); !e.empty()) return body + "colour " + e;
     }
     if (b.drag) {
+      if (w.grab == SceneGrab::Any) return body + "drag: " + scene_check::DRAG_WITH_GRAB_ANY;
       if (dragged >= 0)
         return body + "drag: body " + std::to_string(dragged) + " is dragged already";
       dragged = static_cast<std::int64_t>(i);

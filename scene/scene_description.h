@@ -14,12 +14,19 @@ struct SceneColour {
   float r, g, b;  // each from 0 to 1
 };
 
+// Which body the left mouse button pulls.
+enum class SceneGrab : std::int32_t {
+  Dragged,  // the body with drag set, wherever the press is (the demo's way)
+  Any,      // the body under the press, by its ring point nearest the pointer
+};
+
 struct SceneWorld {
   float min_x, min_y;  // lower-left corner
   float max_x, max_y;  // upper-right corner
   float gravity;       // vertical
   float time_step = 0.01111f;
   std::int32_t collision_mode = 2;  // 0 quad, 1 vertical, 2 horizontal
+  SceneGrab grab = SceneGrab::Dragged;
 };
 
 struct SceneBody {
@@ -50,6 +57,10 @@ SceneColour DefaultBodyColour(std::int64_t number);
 std::int32_t CollisionModeFromName(const std::string& name);
 const char* CollisionModeName(std::int32_t mode);
 
+// Grab settings by their scene-file names, "dragged" and "any"; false for another name.
+bool GrabFromName(const std::string& name, SceneGrab& grab);
+const char* GrabName(SceneGrab grab);
+
 // The checks a value must pass, shared by the file reader and the code that builds scenes from
 // other values. Each answers an empty string, or what is wrong in words a user reads.
 namespace scene_check {
@@ -61,10 +72,18 @@ std::string Colour(double channel);
 std::string TimeStep(double time_step);
 std::string Corners(double min_x, double min_y, double max_x, double max_y);
 std::string CentreInside(double x, double y, const SceneWorld& world);
+// Whether a body's circle lies inside the world (touching its edges is inside): empty, or the
+// radius and what is wrong, "3 around centre [0, 0] sticks out beyond the world's left and
+// bottom sides (the world is [-2, -2] to [10, 8])", for the caller to put after "radius ".
+// A ring is built on its circle, so a circle across a wall would be torn by the wall's clamp.
+std::string CircleInside(double x, double y, double radius, const SceneWorld& world);
 std::string CollisionMode(std::int64_t mode);
+// Why drag is refused in a world where any body can be grabbed.
+extern const char* const DRAG_WITH_GRAB_ANY;
 }  // namespace scene_check
 
-// Checks a description made in code: every value, the corners, every centre inside the world, at
-// most one dragged body, at most SCENE_MAX_BODIES bodies. Empty when it is sound, otherwise the
-// first thing wrong, naming the body ("body 3: radius must be above 0").
+// Checks a description made in code: every value, the corners, every body's circle inside the
+// world, at most one dragged body and none where any body can be grabbed, at most SCENE_MAX_BODIES
+// bodies. Empty when it is sound, otherwise the first thing wrong, naming the body ("body 3: radius
+// must be above 0").
 std::string CheckSceneDescription(const SceneDescription& description);

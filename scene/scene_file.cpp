@@ -15,10 +15,16 @@ namespace {
 struct Refusal {
   toml::source_position at;
   std::string message;
+  bool wrong_type = false;  // a value of another kind than the key takes
 };
 
 Refusal At(const toml::source_region& region, std::string message) {
   return {region.begin, std::move(message)};
+}
+
+// A value of another kind than the key takes: text for a number, a number for a table.
+Refusal WrongTypeAt(const toml::source_region& region, std::string message) {
+  return {region.begin, std::move(message), true};
 }
 
 std::string Quoted(std::string_view key) {
@@ -85,7 +91,7 @@ class TableReader {
     else if (node.is_floating_point())
       value = node.as_floating_point()->get();
     if (!value) {
-      Refuse(At(node.source(), Quoted(key) + " must be a number"));
+      Refuse(WrongTypeAt(node.source(), Quoted(key) + " must be a number"));
       return std::nullopt;
     }
     if (std::string e = scene_check::Finite(*value); !e.empty()) {
@@ -103,7 +109,7 @@ class TableReader {
   std::optional<std::int64_t> IntegerOf(const toml::node& node, std::string_view key) {
     if (refusal_) return std::nullopt;
     if (!node.is_integer()) {
-      Refuse(At(node.source(), Quoted(key) + " must be a whole number"));
+      Refuse(WrongTypeAt(node.source(), Quoted(key) + " must be a whole number"));
       return std::nullopt;
     }
     return node.as_integer()->get();
@@ -115,7 +121,8 @@ class TableReader {
     if (node == nullptr) return std::nullopt;
     const toml::array* array = node->as_array();
     if (array == nullptr || array->size() != 2) {
-      Refuse(At(node->source(), Quoted(key) + " must be an array of two numbers"));
+      const std::string message = Quoted(key) + " must be an array of two numbers";
+      Refuse(array == nullptr ? WrongTypeAt(node->source(), message) : At(node->source(), message));
       return std::nullopt;
     }
     const std::optional<double> first = NumberOf(*array->get(0), key);
@@ -130,7 +137,8 @@ class TableReader {
     if (node == nullptr) return std::nullopt;
     const toml::array* array = node->as_array();
     if (array == nullptr || array->size() != 2) {
-      Refuse(At(node->source(), Quoted(key) + " must be an array of two whole numbers"));
+      const std::string message = Quoted(key) + " must be an array of two whole numbers";
+      Refuse(array == nullptr ? WrongTypeAt(node->source(), message) : At(node->source(), message));
       return std::nullopt;
     }
     const std::optional<std::int64_t> first = IntegerOf(*array->get(0), key);
@@ -151,8 +159,9 @@ class TableReader {
     }
     const toml::array* array = node->as_array();
     if (array == nullptr || array->size() != 3) {
-      Refuse(At(node->source(),
-                "'colour' must be \"#RRGGBB\" or an array of three numbers from 0 to 1"));
+      const std::string message =
+          "'colour' must be \"#RRGGBB\" or an array of three numbers from 0 to 1";
+      Refuse(array == nullptr ? WrongTypeAt(node->source(), message) : At(node->source(), message));
       return std::nullopt;
     }
     float channels[3];
@@ -242,11 +251,13 @@ std::optional<Refusal> TablesOf(const toml::node& node, std::string_view key,
                                 std::vector<const toml::table*>& tables) {
   const toml::array* array = node.as_array();
   if (array == nullptr)
-    return At(node.source(), Quoted(key) + " must be tables: [[" + std::string(key) + "]]");
+    return WrongTypeAt(node.source(),
+                       Quoted(key) + " must be tables: [[" + std::string(key) + "]]");
   for (const toml::node& element : *array) {
     const toml::table* table = element.as_table();
     if (table == nullptr)
-      return At(element.source(), Quoted(key) + " must be tables: [[" + std::string(key) + "]]");
+      return WrongTypeAt(element.source(),
+                         Quoted(key) + " must be tables: [[" + std::string(key) + "]]");
     tables.push_back(table);
   }
   return std::nullopt;
@@ -256,9 +267,9 @@ std::optional<Refusal> ReadWorld(const toml::table& root, SceneWorld& world) {
   const toml::node* node = root.get("world");
   if (node == nullptr) return At(root.source(), "missing table [world]");
   const toml::table* table = node->as_table();
-  if (table == nullptr) return At(node->source(), "'world' must be a table: [world]");
+  if (table == nullptr) return WrongTypeAt(node->source(), "'world' must be a table: [world]");
   if (auto refusal =
-          CheckKeys(*table, "[world]", {"min", "max", "gravity", "time_step", "collision"}))
+          CheckKeys(*table, "[world]", {"min", "max", "gravity", "time_step", "collision", "grab"}))
     return refusal;
 
   TableReader reader(*table, "[world]");
@@ -279,9 +290,19 @@ std::optional<Refusal> ReadWorld(const toml::table& root, SceneWorld& world) {
   if (const toml::node* collision = reader.Get("collision", true)) {
     const toml::value<std::string>* name = collision->as_string();
     mode = name != nullptr ? CollisionModeFromName(name->get()) : -1;
+    const std::string message = "'collision' must be \"quad\", \"vertical\" or \"horizontal\"";
     if (mode < 0)
-      reader.Refuse(
-          At(collision->source(), "'collision' must be \"quad\", \"vertical\" or \"horizontal\""));
+      reader.Refuse(name == nullptr ? WrongTypeAt(collision->source(), message)
+                                    : At(collision->source(), message));
+  }
+  SceneGrab grab = SceneGrab::Dragged;
+  if (const toml::node* node = reader.Get("grab", true)) {
+    const toml::value<std::string>* name = node->as_string();
+    const std::string message = "'grab' must be \"dragged\" or \"any\"";
+    if (name == nullptr)
+      reader.Refuse(WrongTypeAt(node->source(), message));
+    else if (!GrabFromName(name->get(), grab))
+      reader.Refuse(At(node->source(), message));
   }
   if (reader.refusal()) return reader.refusal();
   world = SceneWorld{static_cast<float>(min->first),
@@ -290,7 +311,8 @@ std::optional<Refusal> ReadWorld(const toml::table& root, SceneWorld& world) {
                      static_cast<float>(max->second),
                      static_cast<float>(*gravity),
                      static_cast<float>(*time_step),
-                     mode};
+                     mode,
+                     grab};
   return std::nullopt;
 }
 
@@ -312,15 +334,23 @@ std::optional<Refusal> ReadBody(const toml::table& table, SceneDescription& scen
       reader.Refuse(At(table.get("centre")->source(), "'centre' " + e));
   }
   const BodyValues values = ReadBodyValues(reader);
+  if (centre && values.radius && !reader.refusal()) {
+    if (std::string e =
+            scene_check::CircleInside(centre->first, centre->second, *values.radius, scene.world);
+        !e.empty())
+      reader.Refuse(At(table.get("radius")->source(), "'radius' " + e));
+  }
   const std::int64_t number = static_cast<std::int64_t>(scene.bodies.size());
   const auto colour = reader.Colour(DefaultBodyColour(number));
   bool drag = false;
   if (const toml::node* node = reader.Get("drag", true)) {
     const toml::value<bool>* flag = node->as_boolean();
     if (flag == nullptr)
-      reader.Refuse(At(node->source(), "'drag' must be true or false"));
+      reader.Refuse(WrongTypeAt(node->source(), "'drag' must be true or false"));
     else
       drag = flag->get();
+    if (drag && scene.world.grab == SceneGrab::Any)
+      reader.Refuse(At(node->source(), std::string("'drag' ") + scene_check::DRAG_WITH_GRAB_ANY));
     if (drag && dragged.number >= 0)
       reader.Refuse(At(node->source(), "only one body may be dragged: body " +
                                            std::to_string(dragged.number) + " (line " +
@@ -369,10 +399,12 @@ std::optional<Refusal> ReadGrid(const toml::table& table, SceneDescription& scen
       const double x = ox + static_cast<double>(column) * sx;
       const double y = oy + static_cast<double>(row) * sy;
       const std::int64_t number = static_cast<std::int64_t>(scene.bodies.size());
+      const std::string which = "body " + std::to_string(number) + " of the grid (column " +
+                                std::to_string(column) + ", row " + std::to_string(row) + "): ";
       if (std::string e = scene_check::CentreInside(x, y, scene.world); !e.empty())
-        return At(table.get("origin")->source(),
-                  "body " + std::to_string(number) + " of the grid (column " +
-                      std::to_string(column) + ", row " + std::to_string(row) + "): centre " + e);
+        return At(table.get("origin")->source(), which + "centre " + e);
+      if (std::string e = scene_check::CircleInside(x, y, *values.radius, scene.world); !e.empty())
+        return At(table.get("origin")->source(), which + "radius " + e);
       scene.bodies.push_back(
           MakeBody(x, y, values, colour_node != nullptr ? *colour : DefaultBodyColour(number)));
     }
@@ -504,6 +536,7 @@ bool ParseSceneText(std::string_view text, const std::string& name, SceneDescrip
     error.line = refusal->at.line > 0 ? refusal->at.line : 1;
     error.column = refusal->at.column > 0 ? refusal->at.column : 1;
     error.message = std::move(refusal->message);
+    error.wrong_type = refusal->wrong_type;
     return false;
   }
   description = std::move(scene);

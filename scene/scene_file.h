@@ -27,6 +27,8 @@ struct SceneFileError {
   std::int64_t line = 0;
   std::int64_t column = 0;
   std::string message;
+  // The value is of another kind than the key takes (text where a number belongs, ...).
+  bool wrong_type = false;
 };
 
 // "FILE:LINE:COLUMN: message", or "FILE: message" when there is no place.

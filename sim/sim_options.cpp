@@ -8,6 +8,7 @@
 #include "gelva2d_version.h"
 #include "scene/scene_file.h"
 #include "scene/scene_threads.h"
+#include "support/command_line.h"
 
 const char* const SIM_USAGE =
     "Usage: gelva2d-sim --frames N [OPTION]...\n"
@@ -33,8 +34,10 @@ const char* const SIM_USAGE =
     "                further drags, each starting after the previous one's last frame. As\n"
     "                in the demo, the grabbed point is the one nearest where the previous\n"
     "                drag ended (the origin at first), it follows the mouse one frame behind\n"
-    "                and settles about 2.2 world units from it. A scene without a dragged\n"
-    "                body (drag = true) refuses --drag.\n"
+    "                and settles about 2.2 world units from it. In a scene with grab =\n"
+    "                \"any\" each drag grabs the body under its first waypoint, by its ring\n"
+    "                point nearest there, or nothing outside every body. Another scene\n"
+    "                without a dragged body (drag = true) refuses --drag.\n"
     "  --png DIR     after each printed frame also write DIR/frame-NNNNNN.png (frame\n"
     "                number, six digits), the scene as the demo draws it, in its colours\n"
     "                and view; DIR is created if missing\n"
@@ -54,7 +57,10 @@ const char* const SIM_USAGE =
     "Output: CSV on standard output with the header frame,body,point,x,y,vx,vy and one row\n"
     "for every point 1 to NUMPOINTS of every body, numbered from 0 in the scene's order, at\n"
     "each printed frame. When standard error is a terminal (and the CSV goes elsewhere), a\n"
-    "line there shows how far the run is (frames done, frames a second, time left).\n"
+    "line there shows how far the run is (frames done, frames a second, time left). A\n"
+    "world that blows up (a body's numbers no longer finite: a time step too long for a\n"
+    "massless body's pressure) is said once there, with the frame, the body and the likely\n"
+    "cause; the rows go on as the model computes them.\n"
     "Pictures are drawn off screen through EGL (no X display needed). A file appears under\n"
     "its name only when complete and on the disk, and an interrupted run leaves a previous\n"
     "file as it was; a link is written through, a device or a named pipe straight into\n"
@@ -99,17 +105,20 @@ bool WantsPictures(const SimOptions& options) {
 }
 
 std::string ParseSimOptions(int argc, const char* const* argv, SimOptions& options) {
+  // --help and --version answer wherever they stand, before anything else is looked at.
+  switch (HelpOrVersionAsked(argc, argv)) {
+    case HelpOrVersion::Help:
+      options.help = true;
+      return "";
+    case HelpOrVersion::Version:
+      options.version = true;
+      return "";
+    case HelpOrVersion::Neither:
+      break;
+  }
   bool have_frames = false, have_every = false, have_size = false;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
-    if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
-      options.help = true;
-      return "";
-    }
-    if (std::strcmp(arg, "--version") == 0) {
-      options.version = true;
-      return "";
-    }
     const bool is_frames = std::strcmp(arg, "--frames") == 0;
     const bool is_every = std::strcmp(arg, "--every") == 0;
     const bool is_drag = std::strcmp(arg, "--drag") == 0;
@@ -120,7 +129,7 @@ std::string ParseSimOptions(int argc, const char* const* argv, SimOptions& optio
     const bool is_threads = std::strcmp(arg, "--threads") == 0;
     if (!is_frames && !is_every && !is_drag && !is_png && !is_gif && !is_size && !is_scene &&
         !is_threads)
-      return std::string("unknown argument '") + arg + "'";
+      return UnknownArgument(arg);
     if (i + 1 >= argc) return std::string(arg) + " needs a value";
     const char* value = argv[++i];
     if (is_threads) {
@@ -181,10 +190,7 @@ std::string ParseSimOptions(int argc, const char* const* argv, SimOptions& optio
 
 std::optional<int> TakeSimOptions(int argc, const char* const* argv, SimOptions& options) {
   const std::string error = ParseSimOptions(argc, argv, options);
-  if (!error.empty()) {
-    std::fprintf(stderr, "gelva2d-sim: %s\nTry 'gelva2d-sim --help'.\n", error.c_str());
-    return 2;
-  }
+  if (!error.empty()) return RefuseCommandLine("gelva2d-sim", error);
   if (options.help) {
     std::fputs(SIM_USAGE, stdout);
     if (!SceneThreadsRunInParallel())
@@ -210,15 +216,14 @@ std::optional<int> TakeSimOptions(int argc, const char* const* argv, SimOptions&
   if (!options.scene_file.empty()) {
     SceneFileError scene_error;
     if (!LoadSceneFile(options.scene_file, options.scene, scene_error)) {
-      std::fprintf(stderr, "%s\n", FormatSceneFileError(scene_error).c_str());
+      std::fprintf(stderr, "gelva2d-sim: %s\n", FormatSceneFileError(scene_error).c_str());
       return 2;
     }
   }
-  if (!options.drags.empty() && DraggedBodyOf(options.scene) < 0) {
-    std::fprintf(stderr,
-                 "gelva2d-sim: --drag: the scene has no body to drag (none with drag = true)\n"
-                 "Try 'gelva2d-sim --help'.\n");
-    return 2;
-  }
+  if (!options.drags.empty() && DraggedBodyOf(options.scene) < 0 &&
+      options.scene.world.grab != SceneGrab::Any)
+    return RefuseCommandLine("gelva2d-sim",
+                             "--drag: the scene has no body to drag (none with drag = true, and "
+                             "grab is not \"any\")");
   return std::nullopt;
 }

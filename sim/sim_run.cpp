@@ -34,6 +34,12 @@ int RunSimulation(const SimOptions& options, Scene& scene, const SimFrameHooks& 
   for (long long frame = 1; frame <= options.frames; ++frame) {
     SetScriptedMouse(options.drags, frame);
     hooks.step(scene, frame, hooks.context);
+    if (scene.blow_up.frame == frame) {
+      // Said once, in the frame it happened; the rows stay what the model computes.
+      EndProgress(progress);
+      std::fprintf(stderr, "gelva2d-sim: %s\n",
+                   DescribeBlowUp(scene.description, scene.blow_up).c_str());
+    }
     ShowProgress(progress, frame);
     if (frame % options.every != 0 && frame != options.frames) continue;
     PrintBodies(scene, frame);

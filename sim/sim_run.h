@@ -23,6 +23,7 @@ void StepWithoutDrawing(Scene& scene, long long frame, void* context);
 // The frame printed after FRAME: the next multiple of --every, the last frame, or 0 after it.
 long long NextPrintedFrame(const SimOptions& options, long long frame);
 
-// Runs OPTIONS.frames frames on SCENE (already built) and prints the CSV to standard output.
-// Returns the exit status: 0, or 1 with a message on standard error.
+// Runs OPTIONS.frames frames on SCENE (already built) and prints the CSV to standard output. A
+// world that blows up is said once on standard error, in the frame it happens; the rows go on as
+// the model computes them. Returns the exit status: 0, or 1 with a message on standard error.
 int RunSimulation(const SimOptions& options, Scene& scene, const SimFrameHooks& hooks);

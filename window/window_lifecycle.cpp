@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "imagebutton/hover_button.h"
 #include "render/vertex_recording.h"
 #include "support/checked_int.h"
 #include "window/framework_state.h"
-#include "imagebutton/hover_button.h"
 #include "window/platform/gl_context.h"
 #include "window/platform/message_box.h"
 #include "window/platform/message_queue.h"
@@ -32,8 +32,8 @@ constexpr UINT kClassStyle = CS_HREDRAW | CS_VREDRAW;
 // system's own picture, and standard error says why.
 void ReportFileFallback(const char* what, const char* file_name, const char* instead) {
   std::fprintf(stderr, "%s: the %s file \"%s\" could not be loaded, so the window shows %s (%s)\n",
-               program_invocation_short_name, what, file_name != nullptr ? file_name : "",
-               instead, PlatformLastError());
+               program_invocation_short_name, what, file_name != nullptr ? file_name : "", instead,
+               PlatformLastError());
 }
 
 }  // namespace
@@ -224,9 +224,10 @@ void DELETEOGLWINDOW() {
 void THROWERROR(const char* error_message) {
   // Standard error too, so that a run without a display, or one watched from a terminal or a
   // test, still says why it stopped.
-  std::fprintf(stderr, "%s\n", error_message);
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error_message);
   // With the platform's reason for the failure, when it gave one.
-  if (PlatformLastError()[0] != '\0') std::fprintf(stderr, "reason: %s\n", PlatformLastError());
+  if (PlatformLastError()[0] != '\0')
+    std::fprintf(stderr, "%s: reason: %s\n", program_invocation_short_name, PlatformLastError());
   std::fflush(stderr);
   MessageBoxA(nullptr, error_message, "Error", MB_OK);
   // A fatal set-up failure is not a success: the exit code is 1.

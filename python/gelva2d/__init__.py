@@ -13,8 +13,13 @@
     rgb = scene.picture(800, 600)     # uint8 array (600, 800, 3), drawn off screen
 
 Scenes come from a scene file (load_scene), its text (load_scene_text) or Python values in the
-same form (make_scene); docs/scenes.md describes the keys and their limits. A mistake raises
-SceneError with its place.
+same form (make_scene); docs/scenes.md describes the keys and their limits. SCENES_DIR is the
+folder of the shipped scenes, wherever the module is run from. A mistake raises SceneError with
+its place (SceneTypeError, also a TypeError, for a value of the wrong kind).
+
+A world whose time step is too long, or whose pressures are more than its rings hold, blows up:
+its numbers end as infinities and NaN. The step in which that happens warns once
+(RuntimeWarning), and Scene.blow_up says when and where.
 
 One world per process: the simulation keeps its world in globals, so the scene made last is
 the one that runs. Making a scene replaces the one before it: the old scene keeps its bodies as
@@ -31,14 +36,17 @@ several threads wait for each other. picture() loads the GL libraries on first u
 """
 
 from . import _values
-from ._core import Body, Scene, load_scene, load_scene_text
-from ._errors import SceneError
+from ._blow_up import BlowUp
+from ._core import Body, Scene, __version__, load_scene, load_scene_text
+from ._errors import SceneError, SceneTypeError
 from ._paths import SCENES_DIR
 
 __all__ = [
+    "BlowUp",
     "Body",
     "Scene",
     "SceneError",
+    "SceneTypeError",
     "SCENES_DIR",
     "load_scene",
     "load_scene_text",
@@ -62,8 +70,10 @@ def make_scene(values):
     Numbers may be Python or NumPy numbers, pairs any sequence. The values are read by the
     scene-file reader itself: the same defaults, limits and messages, and the same numbers to
     the bit as the file with these values. A mistake raises SceneError whose key says where,
-    as in "body[0].radius: 'radius' must be above 0". Scene.description gives a scene's values
-    in this form. The new scene replaces the process's world (see Scene).
+    as in "body[0].radius: 'radius' must be above 0"; a value of the wrong kind (text for a
+    number, None) raises SceneTypeError, which is also a TypeError, and VALUES that are not a
+    dict a plain TypeError. Scene.description gives a scene's values in this form. The new
+    scene replaces the process's world (see Scene).
     """
     text, keys = _values.scene_text(values)
     try:

@@ -1,12 +1,18 @@
 # Types of the gelva2d module, for editors and type checkers; the docstrings are in the module.
 from collections.abc import Mapping
 from os import PathLike
-from typing import Any
+from typing import Any, NamedTuple
 
 import numpy
 import numpy.typing
 
 SCENES_DIR: str
+__version__: str
+
+class BlowUp(NamedTuple):
+    body: int
+    frame: int
+    message: str
 
 class SceneError(ValueError):
     message: str
@@ -22,6 +28,8 @@ class SceneError(ValueError):
         column: int = ...,
         key: str | None = ...,
     ) -> None: ...
+
+class SceneTypeError(SceneError, TypeError): ...
 
 class Body:
     @property
@@ -48,6 +56,8 @@ class Scene:
     def dragged(self) -> int | None: ...
     @property
     def replaced(self) -> bool: ...
+    @property
+    def blow_up(self) -> BlowUp | None: ...
     @property
     def description(self) -> dict[str, Any]: ...
     def press(self, x: float, y: float) -> None: ...

@@ -1,4 +1,4 @@
-"""The error of a scene that cannot be made."""
+"""The errors of a scene that cannot be made."""
 
 
 class SceneError(ValueError):
@@ -33,3 +33,12 @@ class SceneError(ValueError):
         if self.line <= 0:
             return f"{self.file}: {self.message}"
         return f"{self.file}:{self.line}:{self.column}: {self.message}"
+
+
+class SceneTypeError(SceneError, TypeError):
+    """A SceneError for a value of the wrong kind: text where a number belongs, None, a number
+    where a table belongs. It is a TypeError too, as Python's own functions raise for a value of
+    the wrong type, and keeps the place or key of a SceneError.
+    """
+
+    __module__ = "gelva2d"

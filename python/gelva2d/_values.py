@@ -11,14 +11,14 @@ import numbers
 import re
 from collections.abc import Mapping
 
-from ._errors import SceneError
+from ._errors import SceneTypeError
 
 _NOT_A_VALUE = "is not a value a scene holds (numbers, strings, true or false, lists and dicts)"
 
 
 def _key(key, path):
     if not isinstance(key, str):
-        raise SceneError(f"keys must be strings, not {key!r}", key=path or None)
+        raise SceneTypeError(f"keys must be strings, not {key!r}", key=path or None)
     return _string(key)
 
 
@@ -65,7 +65,7 @@ def _value(value, path):
         return "{ " + ", ".join(items) + " }" if items else "{}"
     if isinstance(value, (list, tuple)):
         return "[" + ", ".join(_value(v, f"{path}[{i}]") for i, v in enumerate(value)) + "]"
-    raise SceneError(f"{value!r} {_NOT_A_VALUE}", key=path)
+    raise SceneTypeError(f"{value!r} {_NOT_A_VALUE}", key=path)
 
 
 def _tables(value):
@@ -82,13 +82,14 @@ def scene_text(values):
     """The scene file VALUES stand for, and the key path of each of its lines.
 
     Answers (text, keys), keys[n - 1] being the key path of line n ("" for the scene as a
-    whole). Raises SceneError for what no scene file can hold (None, objects, keys that are
-    not strings).
+    whole). Raises TypeError when VALUES is not a dict, SceneTypeError for what no scene
+    file can hold (None, objects, keys that are not strings).
     """
     if not isinstance(values, Mapping):
-        raise SceneError(
+        raise TypeError(
             "make_scene takes a dict of a scene file's tables: "
-            "{'world': {...}, 'body': [{...}, ...], 'grid': [{...}, ...]}"
+            "{'world': {...}, 'body': [{...}, ...], 'grid': [{...}, ...]}, "
+            f"not {type(values).__name__}"
         )
     lines, keys = ["# scene values"], [""]
     tables = []
@@ -120,4 +121,5 @@ def error_in_values(error, keys):
 
     # "body 0 (line 11) is dragged already" names a line of the text: name its key instead.
     message = re.sub(r"\(line (\d+)\)", lambda m: f"({key_of(int(m.group(1)))})", error.message)
-    return SceneError(message, key=key_of(error.line) or None)
+    # The same class: a value of the wrong kind stays a SceneTypeError.
+    return type(error)(message, key=key_of(error.line) or None)

@@ -10,11 +10,13 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
 #include "tests/demo/demo_process.h"
 #include "tests/demo/demo_view.h"
+#include "tests/demo/gui_waits.h"
 #include "tests/demo/screen_capture.h"
 #include "tests/support/run_command.h"
 #include "tests/window/virtual_x_server.h"
@@ -31,19 +33,6 @@ constexpr Rgb kGrey{128, 128, 128};
 // error about a vanished window is expected and not fatal.
 int IgnoreXErrors(Display*, XErrorEvent*) {
   return 0;
-}
-
-bool WaitUntil(double seconds, const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
-}
-
-void Sleep(double seconds) {
-  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
 class DemoEndToEnd : public ::testing::Test {
@@ -482,9 +471,18 @@ TEST_F(DemoEndToEnd, ClosingThroughTheWindowManagerEndsWithExitCodeZero) {
   EXPECT_EQ(demo.WaitForExit(10), 0);
 }
 
-TEST(DemoWithoutDisplay, EndsWithAMessageAndANonZeroExitCode) {
+TEST(DemoWithoutDisplay, EndsWithAMessageAndExitCodeOne) {
   const CommandResult run =
       RunCommand(std::string("env -u DISPLAY ") + GELVA2D_DEMO_BINARY + " </dev/null");
-  EXPECT_NE(run.exit_code, 0);
+  EXPECT_EQ(run.exit_code, 1);
   EXPECT_NE(run.output.find("cannot open the X display"), std::string::npos) << run.output;
+  // Every line it says begins with its name.
+  std::istringstream lines(run.output);
+  std::string line;
+  int count = 0;
+  while (std::getline(lines, line)) {
+    EXPECT_EQ(line.rfind("gelva2d-demo: ", 0), 0u) << line;
+    ++count;
+  }
+  EXPECT_GE(count, 2);
 }

@@ -23,6 +23,7 @@
 
 #include "tests/demo/demo_process.h"
 #include "tests/demo/demo_view.h"
+#include "tests/demo/gui_waits.h"
 #include "tests/demo/screen_capture.h"
 #include "tests/support/case_name.h"
 #include "tests/window/virtual_x_server.h"
@@ -54,15 +55,6 @@ const DesktopCase kDesktops[] = {
      {{"Left", 0, 0, 1280, 1024, false}, {"Right", 1280, 0, 1920, 1080, true}},
      {1280, 0, 1920, 1080}},
 };
-
-bool WaitUntil(double seconds, const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
-}
 
 // Windows come and go while the tests search the tree (the question box closes, for one).
 int IgnoreXErrors(Display*, XErrorEvent*) {

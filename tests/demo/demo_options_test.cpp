@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "scene/scene_threads.h"
-
 #include "tests/support/case_name.h"
 
 namespace {
@@ -78,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                     false,
                     ""},
         OptionsCase{
-            "Unknown", {"--fast"}, "unknown argument '--fast'", ScreenChoice::Ask, false, ""}),
+            "Unknown", {"--fast"}, "unknown option '--fast'", ScreenChoice::Ask, false, ""}),
     CaseName());
 
 TEST(DemoOptions, HelpListsTheOptionsAndTheKeys) {
@@ -100,8 +99,8 @@ TEST(DemoOptions, ThreadsFromTheEnvironment) {
     std::optional<int> exit_code;
     int threads;
   };
-  for (const Case& c : {Case{"3", std::nullopt, 3}, Case{"1", std::nullopt, 1},
-                        Case{"many", 2, -1}, Case{"1025", 2, -1}}) {
+  for (const Case& c : {Case{"3", std::nullopt, 3}, Case{"1", std::nullopt, 1}, Case{"many", 2, -1},
+                        Case{"1025", 2, -1}}) {
     SetSceneThreads(7);
     setenv("GELVA2D_THREADS", c.value, 1);
     DemoOptions options;

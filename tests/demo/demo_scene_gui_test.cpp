@@ -18,9 +18,11 @@
 
 #include <unistd.h>
 
+#include "scene/blow_up.h"
 #include "scene/scene_file.h"
 #include "scene/scene_view.h"
 #include "tests/demo/demo_process.h"
+#include "tests/demo/gui_waits.h"
 #include "tests/demo/screen_capture.h"
 #include "tests/support/run_command.h"
 #include "tests/window/virtual_x_server.h"
@@ -28,20 +30,8 @@
 
 namespace {
 
-constexpr const char* kTitle = "Corvane Gelva 2D demo";
-
-bool WaitUntil(double seconds, const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
-}
-
-void Sleep(double seconds) {
-  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-}
+// The title names the scene file the demo runs.
+constexpr const char* kTitle = "Corvane Gelva 2D demo: demo-scene-gui.toml";
 
 int IgnoreXErrors(Display*, XErrorEvent*) {
   return 0;
@@ -140,7 +130,7 @@ TEST_F(DemoScene, ColoursPauseStepReloadAndDrag) {
   Sleep(0.7);
   input.KeyTap(XK_p);
   ASSERT_TRUE(WaitUntil(5, [&] {
-    return input.WindowName(window) == "Corvane Gelva 2D demo (paused)";
+    return input.WindowName(window) == std::string(kTitle) + " (paused)";
   })) << input.WindowName(window);
   Sleep(0.3);
   const ScreenCapture paused = ScreenCapture::Take();
@@ -211,20 +201,52 @@ TEST_F(DemoScene, ColoursPauseStepReloadAndDrag) {
   EXPECT_EQ(demo.WaitForExit(10), 0);
 }
 
+TEST_F(DemoScene, AWorldThatBlowsUpIsSaidOnceInTheTitleAndOnStandardError) {
+  // The demo's world with a time step its massless body does not hold: it tears at frame 74.
+  SceneDescription scene = DemoSceneDescription();
+  std::ofstream(scene_path_) << "[world]\nmin = [-10, -12]\nmax = [10, 8]\ngravity = -9.81\n"
+                                "time_step = 0.02\n"
+                                "[[body]]\ncentre = [-4, 3]\nradius = 0.52\nmass = 1\n"
+                                "pressure = 85\npoints = 32\n"
+                                "[[body]]\ncentre = [7, -2]\nradius = 1.5\nmass = 0\n"
+                                "pressure = 85\npoints = 32\n";
+  scene.world.time_step = 0.02f;
+  scene.bodies.erase(scene.bodies.begin() + 1);
+  const std::string said = ::testing::TempDir() + "demo-blow-up.txt";
+  DemoProcess demo(GELVA2D_DEMO_BINARY, said.c_str(), {"--scene", scene_path_, "--windowed"});
+  XTestInput input;
+  const Window window = input.WaitForWindowNamed(kTitle);
+  ASSERT_NE(window, static_cast<Window>(None)) << "no demo window appeared";
+  const std::string blown = std::string(kTitle) + " (blew up at frame 74, body 1)";
+  EXPECT_TRUE(WaitUntil(20, [&] { return input.WindowName(window) == blown; }))
+      << input.WindowName(window);
+  // Some hundreds of frames later it is still said once.
+  Sleep(1.0);
+  input.KeyTap(XK_Escape);
+  EXPECT_EQ(demo.WaitForExit(10), 0);
+  std::ifstream in(said);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "gelva2d-demo: " + DescribeBlowUp(scene, {74, 1}) + "\n");
+  std::filesystem::remove(said);
+}
+
 TEST_F(DemoScene, ABadSceneFileEndsTheProgramBeforeAnythingOpens) {
   std::ofstream(scene_path_) << "[world]\nmin = [0, 0]\nmax = [1, 1]\ngravity = -1\nspeed = 2\n";
   // A display that cannot be opened: had the demo tried, it would say so instead.
   const CommandResult run =
       RunCommand("DISPLAY=:9999 " + std::string(GELVA2D_DEMO_BINARY) + " --scene " + scene_path_);
   EXPECT_EQ(run.exit_code, 2);
-  EXPECT_EQ(run.output, scene_path_ +
+  EXPECT_EQ(run.output, "gelva2d-demo: " + scene_path_ +
                             ":5:1: unknown key 'speed' in [world] (it may hold min, max, gravity, "
-                            "time_step, collision)\n");
+                            "time_step, collision, grab)\n");
 
   const CommandResult bad_option =
       RunCommand("DISPLAY=:9999 " + std::string(GELVA2D_DEMO_BINARY) + " --windowed --fullscreen");
   EXPECT_EQ(bad_option.exit_code, 2);
-  EXPECT_NE(bad_option.output.find("Usage: gelva2d-demo"), std::string::npos);
+  EXPECT_EQ(bad_option.output,
+            "gelva2d-demo: --windowed and --fullscreen go alone: give one of them once\n"
+            "Try 'gelva2d-demo --help'.\n");
   const CommandResult help =
       RunCommand("DISPLAY=:9999 " + std::string(GELVA2D_DEMO_BINARY) + " --help");
   EXPECT_EQ(help.exit_code, 0);

@@ -8,20 +8,25 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "demo/demo.h"
+#include "demo/scene_switch.h"
+#include "scene/blow_up.h"
 #include "scene/scene_file.h"
 #include "window/framework_state.h"
 #include "window/platform/messages.h"
+#include "window/platform/virtual_keys.h"
 
 namespace {
 
 constexpr LPARAM REPEAT = LPARAM{1} << 30;
 
 std::vector<std::string> titles;
+std::vector<std::string> reports;
 std::int64_t clock_us = 0;
 std::vector<DWORD> sleeps;
 
@@ -41,12 +46,14 @@ class Testbed : public ::testing::Test {
   void SetUp() override {
     TESTBED = TestbedState{};
     TESTBED.platform.show_title = [](const char* title) { titles.emplace_back(title); };
+    TESTBED.platform.report = [](const char* message) { reports.emplace_back(message); };
     TESTBED.platform.microseconds_now = [] { return clock_us; };
     TESTBED.platform.sleep_milliseconds = [](DWORD ms) {
       sleeps.push_back(ms);
       clock_us += std::int64_t{ms} * 1000;
     };
     titles.clear();
+    reports.clear();
     sleeps.clear();
     clock_us = 1000000;
     SCENEDESCRIPTION = DemoSceneDescription();
@@ -130,7 +137,7 @@ TEST_F(Testbed, ReloadStartsTheSceneAnewAndKeepsItWhenTheFileNoLongerLoads) {
   Press('R');
   Frame();
   const std::string printed = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(printed, path + ":1:1: missing key 'max' in [world]\n");
+  EXPECT_EQ(printed, "gelva2d-demo: " + path + ":1:1: missing key 'max' in [world]\n");
   EXPECT_EQ(SCENE.bodies().size(), 2u);
   EXPECT_EQ(SCENE.frame, 1);
   std::remove(path.c_str());
@@ -142,6 +149,160 @@ TEST_F(Testbed, ReloadStartsTheSceneAnewAndKeepsItWhenTheFileNoLongerLoads) {
   Frame();
   EXPECT_EQ(SCENE.bodies().size(), 3u);
   EXPECT_EQ(SCENE.frame, 0);
+}
+
+TEST_F(Testbed, AWorldThatBlowsUpIsSaidOnceAndStaysInTheTitleUntilItIsBuiltAnew) {
+  // The demo's world with a time step its massless body does not hold: it tears at frame 74.
+  SCENEDESCRIPTION.world.time_step = 0.02f;
+  BuildScene(SCENE, SCENEDESCRIPTION);
+  for (int frame = 1; frame <= 73; ++frame) {
+    StepScene(SCENE);
+    Frame();
+  }
+  EXPECT_TRUE(reports.empty());
+  EXPECT_TRUE(titles.empty());
+  StepScene(SCENE);
+  Frame();
+  EXPECT_EQ(reports, (std::vector<std::string>{DescribeBlowUp(SCENE.description, SCENE.blow_up)}));
+  EXPECT_EQ(titles,
+            (std::vector<std::string>{"Corvane Gelva 2D demo (blew up at frame 74, body 2)"}));
+  EXPECT_STREQ(SETTITLENAME, "Corvane Gelva 2D demo (blew up at frame 74, body 2)");
+  // Said once; pausing keeps it in the title.
+  for (int frame = 0; frame < 20; ++frame) {
+    StepScene(SCENE);
+    Frame();
+  }
+  Press('P');
+  Frame();
+  EXPECT_EQ(reports.size(), 1u);
+  EXPECT_EQ(titles.back(), "Corvane Gelva 2D demo (paused) (blew up at frame 74, body 2)");
+  // Built anew, the world holds again, and the title says so at once.
+  Press('R');
+  Frame();
+  EXPECT_EQ(titles.back(), "Corvane Gelva 2D demo (paused)");
+  EXPECT_EQ(SCENE.blow_up.frame, 0);
+  EXPECT_EQ(reports.size(), 1u);
+}
+
+TEST_F(Testbed, TheTitleNamesTheSceneFile) {
+  EXPECT_STREQ(DemoTitle(), "Corvane Gelva 2D demo");
+  const std::string path = "/some/folder/pile.toml";
+  SCENEFILE = path.c_str();
+  EXPECT_STREQ(DemoTitle(), "Corvane Gelva 2D demo: pile.toml");
+  Press('P');
+  Frame();
+  EXPECT_EQ(titles.back(), "Corvane Gelva 2D demo: pile.toml (paused)");
+  SCENEFILE = nullptr;
+}
+
+// A folder of scene files: a.toml, a broken b.toml, c.toml and demo.toml, and a file and a
+// folder that are no scene files.
+class SceneFolder : public Testbed {
+ protected:
+  void SetUp() override {
+    Testbed::SetUp();
+    folder_ = ::testing::TempDir() + "testbed-scenes";
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_ + "/more.toml");
+    const std::string world = "[world]\nmin = [-5, -5]\nmax = [5, 5]\ngravity = -1\n";
+    const auto body = [](int points) {
+      return "[[body]]\ncentre = [0, 0]\nradius = 1\nmass = 1\npressure = 10\npoints = " +
+             std::to_string(points) + "\n";
+    };
+    std::ofstream(folder_ + "/a.toml") << world << body(3);
+    std::ofstream(folder_ + "/b.toml") << "[world]\n";
+    std::ofstream(folder_ + "/c.toml") << world << body(5) << body(6);
+    std::ofstream(folder_ + "/demo.toml") << world << body(7);
+    std::ofstream(folder_ + "/notes.txt") << "not a scene";
+    SCENESFOLDER = folder_;
+    TESTBED.platform.switch_scene = &SwitchScene;
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(folder_);
+    SCENESFOLDER.clear();
+    Testbed::TearDown();
+  }
+  // Presses KEY and takes the frame; answers what went to standard error.
+  std::string Switch(WPARAM key) {
+    ::testing::internal::CaptureStderr();
+    Press(key);
+    Frame();
+    return ::testing::internal::GetCapturedStderr();
+  }
+  std::string Running() const {
+    return SCENEFILE != nullptr ? std::filesystem::path(SCENEFILE).filename().string() : "";
+  }
+  std::string folder_;
+};
+
+TEST_F(SceneFolder, BracketsGoThroughTheFilesOfTheFolderInNameOrder) {
+  EXPECT_EQ(SceneFilesIn(folder_),
+            (std::vector<std::string>{folder_ + "/a.toml", folder_ + "/b.toml", folder_ + "/c.toml",
+                                      folder_ + "/demo.toml"}));
+  // From the demo's own world, which stands for demo.toml: round from the last to the first.
+  StepScene(SCENE);
+  EXPECT_EQ(Switch(VK_OEM_6), "");
+  EXPECT_EQ(Running(), "a.toml");
+  EXPECT_EQ(SCENE.bodies().size(), 1u);
+  EXPECT_EQ(SCENE.frame, 0);
+  EXPECT_EQ(titles.back(), "Corvane Gelva 2D demo: a.toml");
+  // b.toml does not load: passed over, its error said.
+  EXPECT_EQ(Switch(VK_OEM_6),
+            "gelva2d-demo: " + folder_ + "/b.toml:1:1: missing key 'min' in [world]\n");
+  EXPECT_EQ(Running(), "c.toml");
+  EXPECT_EQ(SCENE.bodies().size(), 2u);
+  Switch(VK_OEM_6);
+  EXPECT_EQ(Running(), "demo.toml");
+  EXPECT_EQ(SCENE.bodies()[0].BODY.NUMPOINTS, 8);
+  // ] then [ come back to the same scene, started anew.
+  for (int frame = 0; frame < 5; ++frame) StepScene(SCENE);
+  Switch(VK_OEM_6);
+  EXPECT_EQ(Running(), "a.toml");
+  Switch(VK_OEM_4);
+  EXPECT_EQ(Running(), "demo.toml");
+  EXPECT_EQ(SCENE.frame, 0);
+  // Back past the broken one, and R reloads the file the brackets chose.
+  Switch(VK_OEM_4);
+  EXPECT_EQ(Running(), "c.toml");
+  Switch(VK_OEM_4);
+  EXPECT_EQ(Running(), "a.toml");
+  std::ofstream(folder_ + "/a.toml") << "[world]\nmin = [-5, -5]\nmax = [5, 5]\ngravity = -1\n";
+  Press('R');
+  Frame();
+  EXPECT_EQ(SCENE.bodies().size(), 0u);
+}
+
+TEST_F(SceneFolder, WithoutAWayToSwitchTheBracketsDoNothing) {
+  // The page: its own list of scenes, no folder of them.
+  TESTBED.platform.switch_scene = nullptr;
+  StepScene(SCENE);
+  EXPECT_EQ(Switch(VK_OEM_6), "");
+  EXPECT_EQ(Switch(VK_OEM_4), "");
+  EXPECT_EQ(SCENEFILE, nullptr);
+  EXPECT_EQ(SCENE.frame, 1);
+}
+
+TEST_F(SceneFolder, AFileNoLongerThereCountsFromWhereItsNameWouldStand) {
+  const std::string gone = folder_ + "/bb.toml";
+  SCENEFILE = gone.c_str();
+  Switch(VK_OEM_6);
+  EXPECT_EQ(Running(), "c.toml");
+  SCENEFILE = gone.c_str();
+  Switch(VK_OEM_4);
+  EXPECT_EQ(Running(), "a.toml");
+}
+
+TEST_F(SceneFolder, WithNoOtherFileThatLoadsTheSceneStays) {
+  for (const char* name : {"/a.toml", "/c.toml", "/demo.toml"})
+    std::filesystem::remove(folder_ + name);
+  std::ofstream(folder_ + "/only.toml") << "[world]\nmin = [-5, -5]\nmax = [5, 5]\ngravity = -1\n";
+  Switch(VK_OEM_6);
+  EXPECT_EQ(Running(), "only.toml");
+  StepScene(SCENE);
+  // Round the folder: b.toml does not load, only.toml is the running one.
+  EXPECT_NE(Switch(VK_OEM_6), "");
+  EXPECT_EQ(Running(), "only.toml");
+  EXPECT_EQ(SCENE.frame, 1);
 }
 
 TEST_F(Testbed, RealTimeFramesStartOneTimeStepApartSleepingBetween) {

@@ -8,9 +8,11 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -149,10 +151,26 @@ struct ArgumentCase {
   const char* message;  // part of what the tool prints
 };
 
+// A copy of a sound corpus picture, spoiled by SPOIL, written to the test's temporary folder.
+std::string SpoiltPicture(const char* name, void (*spoil)(std::string& bytes)) {
+  std::ifstream in(CORPUS + "/info40_24bpp_w3.bmp", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  spoil(bytes);
+  const std::string path = testing::TempDir() + "/" + name;
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
 TEST(BmpRegionTool, AnswersBadArgumentsWith2AndFilesThatDoNotLoadWith1) {
   const std::string good = "'" + CORPUS + "/info40_24bpp_w3.bmp'";
-  const std::string damaged = testing::TempDir() + "/not_a_picture.bmp";
-  std::ofstream(damaged) << "BM but not a picture";
+  const std::string text = testing::TempDir() + "/not_a_picture.bmp";
+  std::ofstream(text) << "not a picture at all";
+  // Cut inside the pixel data.
+  const std::string cut = SpoiltPicture("cut.bmp", [](std::string& b) { b.resize(60); });
+  // A JPEG inside: compression 4, which the reader does not decode.
+  const std::string jpeg = SpoiltPicture("jpeg.bmp", [](std::string& b) { b[30] = 4; });
+  // Two colour planes: numbers no BMP file holds.
+  const std::string planes = SpoiltPicture("planes.bmp", [](std::string& b) { b[26] = 2; });
   const ArgumentCase cases[] = {
       {"help", "--help", 0, "Usage: gelva2d-bmpregion FILE"},
       {"no file", "", 2, "no FILE given"},
@@ -163,8 +181,18 @@ TEST(BmpRegionTool, AnswersBadArgumentsWith2AndFilesThatDoNotLoadWith1) {
       {"tolerance 256", good + " --tolerance 256", 2, "from 0 to 255"},
       {"negative tolerance", good + " --tolerance -1", 2, "from 0 to 255"},
       {"png without name", good + " --png", 2, "--png needs a value"},
-      {"missing file", "/no/such/picture.bmp", 1, "does not load"},
-      {"damaged file", "'" + damaged + "'", 1, "does not load"},
+      {"missing file", "/no/such/picture.bmp", 1,
+       "gelva2d-bmpregion: /no/such/picture.bmp: cannot be read: No such file or directory\n"},
+      {"a folder", "/tmp", 1, "gelva2d-bmpregion: /tmp: cannot be read: Is a directory\n"},
+      {"not a picture", "'" + text + "'", 1,
+       ": is not a BMP picture: it does not begin with \"BM\"\n"},
+      {"cut short", "'" + cut + "'", 1,
+       "cut.bmp: is a damaged BMP picture: the pixel data ends before the picture does\n"},
+      {"impossible numbers", "'" + planes + "'", 1,
+       "planes.bmp: is a damaged BMP picture: its number of colour planes is not 1\n"},
+      {"not supported", "'" + jpeg + "'", 1,
+       "jpeg.bmp: is a kind of BMP picture not supported: a compression other than none, run "
+       "lengths or bit fields (JPEG or PNG inside)\n"},
       {"png not writable", good + " --png /no/such/dir/out.png", 1,
        "gelva2d-bmpregion: /no/such/dir/out.png: cannot be written: No such file or directory"},
   };
@@ -173,6 +201,7 @@ TEST(BmpRegionTool, AnswersBadArgumentsWith2AndFilesThatDoNotLoadWith1) {
     EXPECT_EQ(result.exit_code, c.status) << c.name << ": " << result.output;
     EXPECT_NE(result.output.find(c.message), std::string::npos) << c.name << ": " << result.output;
   }
+  for (const std::string& file : {text, cut, jpeg, planes}) std::remove(file.c_str());
 }
 
 // The PNG is an output file like every other program's (support/output_file.h): through a link

@@ -24,8 +24,8 @@
 
 namespace {
 
-const int kServer = (setenv("XCURSOR_SIZE", "32", 1), UseVirtualXServerForAllTests("800x600x24"),
-                     0);
+const int kServer =
+    (setenv("XCURSOR_SIZE", "32", 1), UseVirtualXServerForAllTests("800x600x24"), 0);
 
 const std::string kSamples = std::string(SAMPLE_CURSOR_DIR) + "/";
 
@@ -80,12 +80,18 @@ TEST(ButtonsProgram, ShowsTheCursorAndIconFilesItIsGiven) {
 }
 
 TEST(ButtonsProgram, RefusesUnknownOptionsAndOptionsWithoutAFile) {
-  for (const char* arguments : {"--cursor", "--icon", "--size 3", "extra"}) {
-    const CommandResult result = RunCommand(std::string(BUTTONS_PROGRAM) + " " + arguments);
-    EXPECT_EQ(result.exit_code, 2) << arguments;
-    EXPECT_NE(result.output.find("usage: gelva2d-buttons [--cursor FILE] [--icon FILE]"),
-              std::string::npos)
-        << arguments << ": " << result.output;
+  struct Case {
+    const char* arguments;
+    const char* message;
+  };
+  for (const Case& c :
+       {Case{"--cursor", "--cursor needs a file"}, Case{"--icon", "--icon needs a file"},
+        Case{"--size 3", "unknown option '--size'"},
+        Case{"extra", "unexpected argument 'extra'"}}) {
+    const CommandResult result = RunCommand(std::string(BUTTONS_PROGRAM) + " " + c.arguments);
+    EXPECT_EQ(result.exit_code, 2) << c.arguments;
+    EXPECT_EQ(result.output,
+              std::string("gelva2d-buttons: ") + c.message + "\nTry 'gelva2d-buttons --help'.\n");
   }
 }
 

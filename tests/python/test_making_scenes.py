@@ -27,7 +27,7 @@ def test_a_shipped_scene_loads_with_its_bodies_in_file_order():
     assert len(bodies) == 34
     assert [b.index for b in bodies] == list(range(34))
     assert scene.dragged == 0 and bodies[0].dragged and not bodies[1].dragged
-    assert bodies[0].ring_points == 24 and bodies[1].ring_points == 32
+    assert bodies[0].ring_points == 16 and bodies[1].ring_points == 16
     assert bodies[1].colour == pytest.approx((0.0, 0.4, 0.0))
     centres = np.array([b["centre"] for b in scene.description["body"][2:]])
     assert centres[[0, 1, 8]] == pytest.approx(np.array([[-8.0, -4.0], [-5.8, -4.0], [-8.0, -1.6]]))
@@ -39,7 +39,8 @@ def test_the_description_holds_every_key_as_single_precision_values():
     description = scene.description
     assert description["world"] == {
         "min": [-10.0, -12.0], "max": [10.0, 8.0], "gravity": float(np.float32(-9.81)),
-        "time_step": float(np.float32(0.01111)), "collision": "horizontal"}
+        "time_step": float(np.float32(0.01111)), "collision": "horizontal",
+        "grab": "dragged"}
     assert description["body"][0] == {
         "centre": [-4.0, 3.0], "radius": float(np.float32(0.52)), "mass": 1.0, "pressure": 85.0,
         "points": 32, "colour": [float(np.float32(0.8)), float(np.float32(0.8)), 0.0],
@@ -158,6 +159,77 @@ def test_a_mistake_in_values_is_refused_with_its_key(values, key, message):
     assert str(error) == (f"{key}: {message}" if key else message)
 
 
-def test_values_that_are_not_a_dict_are_refused():
-    with pytest.raises(gelva2d.SceneError, match="make_scene takes a dict of a scene file's"):
-        gelva2d.make_scene([WORLD])
+@pytest.mark.parametrize("values,kind", [(None, "NoneType"), ([WORLD], "list"), ("[world]", "str")],
+                         ids=["none", "list", "text"])
+def test_values_that_are_not_a_dict_are_a_type_error(values, kind):
+    with pytest.raises(TypeError) as refused:
+        gelva2d.make_scene(values)
+    assert str(refused.value).startswith("make_scene takes a dict of a scene file's tables")
+    assert str(refused.value).endswith(f"not {kind}")
+    assert not isinstance(refused.value, gelva2d.SceneError)
+
+
+WRONG_KINDS = [
+    ("number-as-text", {"world": WORLD, "body": [dict(BODY, radius="0.5")]}, "body[0].radius",
+     "'radius' must be a number"),
+    ("none", {"world": WORLD, "body": [dict(BODY, mass=None)]}, "body[0].mass",
+     "None is not a value a scene holds (numbers, strings, true or false, lists and dicts)"),
+    ("object", {"world": dict(WORLD, gravity=object)}, "world.gravity", None),
+    ("fraction-for-a-whole-number", {"world": WORLD, "body": [dict(BODY, points=3.5)]},
+     "body[0].points", "'points' must be a whole number"),
+    ("text-for-a-pair", {"world": WORLD, "body": [dict(BODY, centre="here")]}, "body[0].centre",
+     "'centre' must be an array of two numbers"),
+    ("number-for-a-flag", {"world": WORLD, "body": [dict(BODY, drag=1)]}, "body[0].drag",
+     "'drag' must be true or false"),
+    ("number-for-a-name", {"world": dict(WORLD, collision=2)}, "world.collision",
+     "'collision' must be \"quad\", \"vertical\" or \"horizontal\""),
+    ("table-for-tables", {"world": WORLD, "body": BODY}, "body",
+     "'body' must be tables: [[body]]"),
+    ("number-for-a-colour", {"world": WORLD, "body": [dict(BODY, colour=3)]}, "body[0].colour",
+     "'colour' must be \"#RRGGBB\" or an array of three numbers from 0 to 1"),
+    ("key-not-a-string", {"world": WORLD, "body": [{1: 2}]}, "body[0]",
+     "keys must be strings, not 1"),
+]
+
+
+@pytest.mark.parametrize("values,key,message", [case[1:] for case in WRONG_KINDS],
+                         ids=[case[0] for case in WRONG_KINDS])
+def test_a_value_of_the_wrong_kind_is_a_type_error_with_its_key(values, key, message):
+    with pytest.raises(TypeError) as refused:
+        gelva2d.make_scene(values)
+    error = refused.value
+    # Still a SceneError, with the key that says where.
+    assert isinstance(error, gelva2d.SceneTypeError) and isinstance(error, gelva2d.SceneError)
+    assert error.key == key
+    if message is not None:
+        assert error.message == message
+
+
+@pytest.mark.parametrize("values", [
+    {"world": WORLD, "body": [dict(BODY, radius=0)]},
+    {"world": WORLD, "body": [dict(BODY, points=200)]},
+    {"world": WORLD, "body": [dict(BODY, centre=[0, 0, 0])]},
+    {"world": dict(WORLD, collision="diagonal")},
+], ids=["below-limit", "out-of-range", "three-numbers-for-a-pair", "unknown-name"])
+def test_a_value_of_the_right_kind_out_of_its_range_is_no_type_error(values):
+    with pytest.raises(gelva2d.SceneError) as refused:
+        gelva2d.make_scene(values)
+    assert not isinstance(refused.value, TypeError)
+
+
+def test_a_wrong_kind_in_a_file_is_a_type_error_with_its_place():
+    with pytest.raises(gelva2d.SceneTypeError) as refused:
+        gelva2d.load_scene_text("[world]\nmin = [0, 0]\nmax = [4, 4]\ngravity = 'down'\n",
+                                "bad.toml")
+    assert str(refused.value) == "bad.toml:4:11: 'gravity' must be a number"
+
+
+def test_scenes_and_bodies_are_made_by_the_functions_only():
+    with pytest.raises(TypeError) as refused:
+        gelva2d.Scene()
+    for name in ("load_scene", "load_scene_text", "make_scene"):
+        assert f"gelva2d.{name}(" in str(refused.value)
+    with pytest.raises(TypeError, match="load_scene"):
+        gelva2d.Scene("scenes/demo.toml")
+    with pytest.raises(TypeError, match="scene.bodies"):
+        gelva2d.Body()

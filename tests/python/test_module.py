@@ -3,6 +3,7 @@ that needs no GL."""
 
 import ast
 import inspect
+import os
 import pathlib
 import subprocess
 import sys
@@ -28,7 +29,7 @@ def stub_names():
                 n.target.id for n in node.body if isinstance(n, ast.AnnAssign)}
         elif isinstance(node, ast.FunctionDef):
             module.add(node.name)
-        elif isinstance(node, ast.AnnAssign):
+        elif isinstance(node, ast.AnnAssign) and not node.target.id.startswith("_"):
             module.add(node.target.id)
     return module, classes
 
@@ -42,6 +43,13 @@ def test_the_stubs_declare_what_the_module_has():
     assert classes["SceneError"] == exception_attributes
     error = gelva2d.SceneError("m", file="f", line=1, column=2)
     assert all(hasattr(error, a) for a in exception_attributes)
+
+
+def test_the_module_has_the_projects_version():
+    printed = subprocess.run([os.environ["GELVA2D_SIM"], "--version"], capture_output=True,
+                             text=True, check=True).stdout
+    assert printed == f"gelva2d-sim {gelva2d.__version__}\n"
+    assert gelva2d.__version__.count(".") == 2
 
 
 def documented():

@@ -6,6 +6,7 @@ import pathlib
 import gelva2d
 import numpy as np
 import pytest
+from sim_runs import Drag, run_sim, same_bits, step_like_sim
 
 SCENES = pathlib.Path(gelva2d.SCENES_DIR)
 NO_DRAGGED_BODY = ("[world]\nmin = [-5, -5]\nmax = [5, 5]\ngravity = -9.81\n[[body]]\n"
@@ -13,7 +14,7 @@ NO_DRAGGED_BODY = ("[world]\nmin = [-5, -5]\nmax = [5, 5]\ngravity = -9.81\n[[bo
 
 STATE_MISTAKES = [
     ("press-without-dragged-body", NO_DRAGGED_BODY, ["press"],
-     "press: the scene has no body to drag (none with drag = true)"),
+     "press: the scene has no body to drag (none with drag = true, and grab is not \"any\")"),
     ("press-twice", None, ["press", "press"],
      "press: the button is held already; move() or release() it"),
     ("move-before-press", None, ["move"], "move: the button is not held; press() it first"),
@@ -74,3 +75,50 @@ def test_a_refused_call_changes_nothing():
     for body, positions in zip(plain.bodies, refused_run):
         assert np.array_equal(body.positions, positions)
 
+
+
+def pile_to_grab(tmp_path):
+    text = (SCENES / "pile.toml").read_text().replace("[world]\n", "[world]\ngrab = \"any\"\n")
+    path = tmp_path / "pile-to-grab.toml"
+    path.write_text(text.replace("drag = true\n", ""))
+    return path
+
+
+def centre(body):
+    return tuple(float(v) for v in body.positions[:-1].mean(axis=0))
+
+
+def test_in_a_world_of_any_body_to_grab_a_press_grabs_the_body_under_it(tmp_path):
+    scene = gelva2d.load_scene(pile_to_grab(tmp_path))
+    assert scene.description["world"]["grab"] == "any"
+    assert scene.dragged is None
+    scene.step(250)
+    x, y = centre(scene.bodies[33])
+    scene.press(x, y)
+    assert scene.dragged is None  # the press takes effect at the next frame
+    scene.step()
+    assert scene.dragged == 33 and scene.bodies[33].dragged and not scene.bodies[0].dragged
+    scene.move(x + 3, y)
+    scene.step(40)
+    scene.release()
+    scene.step()
+    assert scene.dragged is None and not scene.bodies[33].dragged
+    # Outside every body: the button is held, nothing is grabbed.
+    scene.press(-9.5, 7.5)
+    scene.step(5)
+    assert scene.dragged is None
+    scene.release()
+
+
+def test_grabbing_from_python_gives_what_gelva2d_sim_drag_prints(tmp_path):
+    path = pile_to_grab(tmp_path)
+    scene = gelva2d.load_scene(path)
+    scene.step(249)
+    x, y = (f"{v:.9g}" for v in centre(scene.bodies[33]))
+    drags = [Drag([(250, x, y), (300, "0", "5")]), Drag([(320, "-9.5", "7.5"), (340, "0", "7")])]
+    printed = run_sim(path, 360, 60, drags)
+    stepped = step_like_sim(gelva2d.load_scene(path), 360, 60, drags)
+    assert printed.keys() == stepped.keys()
+    for frame in printed:
+        for kind in (0, 1):
+            assert all(same_bits(a, b) for a, b in zip(printed[frame][kind], stepped[frame][kind]))

@@ -100,3 +100,14 @@ def test_the_example_plots_the_dragged_pile_with_a_picture(tmp_path):
     assert run.stdout == f"{plot}: 34 bodies, 600 frames\n"
     with Image.open(plot) as png:
         assert png.size == (1200, 520)
+
+
+def test_the_readmes_example_runs_from_any_folder(tmp_path):
+    readme = (pathlib.Path(__file__).parents[2] / "README.md").read_text()
+    section = readme[readme.index("## From Python"):]
+    example = section[section.index("```python\n") + len("```python\n"):]
+    example = example[:example.index("```")]
+    checks = ("\nassert scene.frame == 150 and rgb.shape == (600, 800, 3)\n"
+              "assert len(outline) == body.ring_points == len(body.positions) - 1\n")
+    subprocess.run([sys.executable, "-c", example + checks], cwd=tmp_path, check=True,
+                   env=dict(os.environ, PYTHONPATH=os.pathsep.join(sys.path)))

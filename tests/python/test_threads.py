@@ -65,7 +65,8 @@ print("went on to", scene.frame - frame)
 
 def test_the_thread_setting_gives_the_same_numbers():
     runs = []
-    for threads in (None, 1, 2):
+    # 0 is one thread a core, as --threads 0 in the programs.
+    for threads in (None, 1, 2, 0):
         scene = gelva2d.load_scene(PILE)
         scene.step(frames=50, threads=threads)
         runs.append([np.array(b.positions) for b in scene.bodies])
@@ -75,9 +76,10 @@ def test_the_thread_setting_gives_the_same_numbers():
 
 BAD_STEPS = [
     ("negative-frames", {"frames": -1}, "step: frames must be 0 or more, not -1"),
-    ("no-threads", {"threads": 0}, "step: threads must be from 1 to 1024 (or None), not 0"),
+    ("negative-threads", {"threads": -1},
+     "step: threads must be from 0 (one a core) to 1024 (or None), not -1"),
     ("too-many-threads", {"threads": 1025},
-     "step: threads must be from 1 to 1024 (or None), not 1025"),
+     "step: threads must be from 0 (one a core) to 1024 (or None), not 1025"),
 ]
 
 

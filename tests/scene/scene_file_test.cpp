@@ -90,6 +90,7 @@ TEST(SceneFile, LeftOutKeysTakeTheirDefaults) {
             "[[body]]\ncentre = [1, 1]\nradius = 1\nmass = 1\npressure = 10\npoints = 8\n");
   EXPECT_EQ(scene.world.time_step, 0.01111f);
   EXPECT_EQ(scene.world.collision_mode, 2);
+  EXPECT_EQ(scene.world.grab, SceneGrab::Dragged);
   ASSERT_EQ(scene.bodies.size(), 2u);
   // Whole numbers are numbers too.
   EXPECT_EQ(scene.bodies[0].radius, 1.0f);
@@ -114,6 +115,18 @@ TEST(SceneFile, ColoursAsHexOrChannelsAndTheCollisionModesByName) {
   EXPECT_EQ(scene.bodies[1].colour.g, 0.5f);
   for (const auto& [name, mode] : {std::pair{"quad", 0}, {"vertical", 1}, {"horizontal", 2}})
     EXPECT_EQ(CollisionModeFromName(name), mode);
+}
+
+TEST(SceneFile, AnyBodyToGrabByName) {
+  for (const auto& [name, grab] :
+       {std::pair{"dragged", SceneGrab::Dragged}, std::pair{"any", SceneGrab::Any}}) {
+    const SceneDescription scene =
+        Parse(std::string(WORLD) + "grab = \"" + name + "\"\n" +
+              "[[body]]\ncentre = [0, 0]\nradius = 1\nmass = 1\npressure = 10\npoints = 8\n");
+    EXPECT_EQ(scene.world.grab, grab) << name;
+    EXPECT_STREQ(GrabName(grab), name);
+    EXPECT_EQ(CheckSceneDescription(scene), "");
+  }
 }
 
 TEST(SceneFile, GridsFollowTheBodiesRowByRowXFastest) {
@@ -202,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "5:2: unknown key 'wrld' in the scene (it may hold world, body, grid)"},
         BadScene{"UnknownKeyInWorld", "[world]\nmin = [-1, -1]\nmax = [1, 1]\ngravty = 0\n",
                  "4:1: unknown key 'gravty' in [world] (it may hold min, max, gravity, "
-                 "time_step, collision)"},
+                 "time_step, collision, grab)"},
         BadScene{"FirstUnknownKeyInFileOrder", W + Body("zz = 1\naa = 2\n"),
                  "11:1: unknown key 'zz' in [[body]] (it may hold centre, radius, mass, "
                  "pressure, points, colour, drag)"},
@@ -223,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
         // After [world], body = ... is a key of the world table.
         BadScene{"BodyInsideTheWorldTable", W + "body = 3\n",
                  "5:1: unknown key 'body' in [world] (it may hold min, max, gravity, time_step, "
-                 "collision)"},
+                 "collision, grab)"},
         BadScene{"NumberAsText", W + Body().replace(Body().find("1\nmass"), 1, "\"1\""),
                  "7:10: 'radius' must be a number"},
         BadScene{"CentreOfThree", W + Body("", "[0, 0, 0]"),
@@ -237,6 +250,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "5:13: 'collision' must be \"quad\", \"vertical\" or \"horizontal\""},
         BadScene{"CollisionAsNumber", W + "collision = 2\n",
                  "5:13: 'collision' must be \"quad\", \"vertical\" or \"horizontal\""},
+        BadScene{"GrabUnknown", W + "grab = \"all\"\n",
+                 "5:8: 'grab' must be \"dragged\" or \"any\""},
+        BadScene{"GrabAsFlag", W + "grab = true\n", "5:8: 'grab' must be \"dragged\" or \"any\""},
+        BadScene{"DragWhereAnyBodyIsGrabbed",
+                 W + "grab = \"any\"\n" + Body() + Body("drag = true\n"),
+                 "18:8: 'drag' no body is dragged where grab = \"any\": the left button grabs the "
+                 "body under it"},
         BadScene{"NotANumber", "[world]\nmin = [-1, -1]\nmax = [1, 1]\ngravity = nan\n",
                  "4:11: 'gravity' must be a finite number"},
         BadScene{"Infinite", W + Body().replace(Body().find("= 10"), 4, "= inf"),
@@ -266,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "6:10: 'centre' [10.5, 0] is outside the world"},
         BadScene{"GridBodyOutside",
                  W + Body() +
-                     "[[grid]]\norigin = [8, 0]\ncount = [3, 1]\nspacing = [1.5, 0]\n"
+                     "[[grid]]\norigin = [7, 0]\ncount = [3, 1]\nspacing = [2, 0]\n"
                      "radius = 1\nmass = 1\npressure = 10\npoints = 8\n",
                  "12:10: body 3 of the grid (column 2, row 0): centre [11, 0] is outside the "
                  "world"},
@@ -302,6 +322,56 @@ INSTANTIATE_TEST_SUITE_P(
                  W + "collision = \"\"\"\nquad\"\"\"\"\" #\"\xC3\xA9\n\xC3\xA9\n",
                  "7:1: the character '\xC3\xA9' may stand only in a comment"}),
     CaseName());
+
+// A body's ring is built on its circle: a circle across a wall would be torn by the wall. The
+// world is [-10, -12] to [10, 8]; the bodies' radius is 1 unless the case says otherwise.
+INSTANTIATE_TEST_SUITE_P(
+    BodiesStickingOut, RefusedScene,
+    ::testing::Values(
+        BadScene{"Left", W + Body("", "[-9.5, 0]"),
+                 "7:10: 'radius' 1 around centre [-9.5, 0] sticks out beyond the world's left "
+                 "side (the world is [-10, -12] to [10, 8])"},
+        BadScene{"Right", W + Body("", "[9.01, 0]"),
+                 "7:10: 'radius' 1 around centre [9.01, 0] sticks out beyond the world's right "
+                 "side (the world is [-10, -12] to [10, 8])"},
+        BadScene{"Bottom", W + Body("", "[0, -11.5]"),
+                 "7:10: 'radius' 1 around centre [0, -11.5] sticks out beyond the world's bottom "
+                 "side (the world is [-10, -12] to [10, 8])"},
+        BadScene{"Top", W + Body("", "[0, 7.5]"),
+                 "7:10: 'radius' 1 around centre [0, 7.5] sticks out beyond the world's top side "
+                 "(the world is [-10, -12] to [10, 8])"},
+        BadScene{"Corner", W + Body("", "[9.5, -11.5]"),
+                 "7:10: 'radius' 1 around centre [9.5, -11.5] sticks out beyond the world's right "
+                 "and bottom sides (the world is [-10, -12] to [10, 8])"},
+        BadScene{"EverySide", W + Body().replace(Body().find("= 1\n"), 3, "= 30"),
+                 "7:10: 'radius' 30 around centre [0, 0] sticks out beyond the world's left, "
+                 "right, bottom and top sides (the world is [-10, -12] to [10, 8])"},
+        BadScene{"AfterASoundBody", W + Body("", "[9, 7]") + Body("", "[-9, 7.25]"),
+                 "13:10: 'radius' 1 around centre [-9, 7.25] sticks out beyond the world's top "
+                 "side (the world is [-10, -12] to [10, 8])"},
+        BadScene{"GridFirstBody", W + Grid("[2, 1]", "[-9.5, 0]"),
+                 "6:10: body 0 of the grid (column 0, row 0): radius 1 around centre [-9.5, 0] "
+                 "sticks out beyond the world's left side (the world is [-10, -12] to [10, 8])"},
+        BadScene{"GridTopRow",
+                 W + Body() +
+                     "[[grid]]\norigin = [-2, 4]\ncount = [2, 3]\nspacing = [2, 1.6]\n"
+                     "radius = 1\nmass = 1\npressure = 10\npoints = 8\n",
+                 "12:10: body 5 of the grid (column 0, row 2): radius 1 around centre [-2, 7.2] "
+                 "sticks out beyond the world's top side (the world is [-10, -12] to [10, 8])"}),
+    CaseName());
+
+TEST(SceneFile, ABodyTouchingTheWallsFromInsideIsSound) {
+  // Exactly the world's width in diameter, one in a corner, and one written to touch the floor
+  // with numbers that single precision cannot hold exactly (-7.4 - 0.6 is -8 once rounded).
+  const SceneDescription scene = Parse(
+      "[world]\nmin = [-2, -8]\nmax = [2, 1]\ngravity = 0\n"
+      "[[body]]\ncentre = [0, -1]\nradius = 2\nmass = 1\npressure = 1\npoints = 8\n"
+      "[[body]]\ncentre = [0, -7.4]\nradius = 0.6\nmass = 1\npressure = 1\npoints = 8\n"
+      "[[grid]]\norigin = [1.5, 0.5]\ncount = [1, 1]\nspacing = [0, 0]\nradius = 0.5\n"
+      "mass = 1\npressure = 1\npoints = 8\n");
+  EXPECT_EQ(scene.bodies.size(), 3u);
+  EXPECT_EQ(CheckSceneDescription(scene), "");
+}
 
 TEST(SceneFile, TooManyBodiesGivenOneByOneAreRefusedAtTheFirstBeyondTheLimit) {
   std::string text = W;
@@ -358,11 +428,17 @@ TEST(SceneDescriptionCheck, RefusesWhatTheFileReaderRefuses) {
        [](SceneDescription& s) { s.bodies[2].points = 129; }},
       {"body 0: centre [11, 3] is outside the world",
        [](SceneDescription& s) { s.bodies[0].x = 11; }},
+      {"body 2: radius 3.5 around centre [7, -2] sticks out beyond the world's right side (the "
+       "world is [-10, -12] to [10, 8])",
+       [](SceneDescription& s) { s.bodies[2].radius = 3.5f; }},
       {"body 1: mass must not be negative", [](SceneDescription& s) { s.bodies[1].mass = -1; }},
       {"body 2: colour must be from 0 to 1",
        [](SceneDescription& s) { s.bodies[2].colour.b = 1.5f; }},
       {"body 2: drag: body 0 is dragged already",
        [](SceneDescription& s) { s.bodies[2].drag = true; }},
+      {"body 0: drag: no body is dragged where grab = \"any\": the left button grabs the body "
+       "under it",
+       [](SceneDescription& s) { s.world.grab = SceneGrab::Any; }},
       {"more than 50000 bodies", [](SceneDescription& s) { s.bodies.resize(50001, s.bodies[1]); }},
   };
   for (const Case& c : cases) {

@@ -5,8 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "scene/scene_file.h"
+#include "scene/scene_grab.h"
 #include "sim/scripted_mouse.h"
 #include "softbody/collision.h"
 #include "tests/support/allocation_counter.h"
@@ -173,6 +177,68 @@ TEST(DragProgram, MovesOnlyTheFirstBodyOfAClearDrag) {
   EXPECT_NE(RowsOfBody(dragged.output, 0), RowsOfBody(plain.output, 0));
   EXPECT_EQ(RowsOfBody(dragged.output, 1), RowsOfBody(plain.output, 1));
   EXPECT_EQ(RowsOfBody(dragged.output, 2), RowsOfBody(plain.output, 2));
+}
+
+// The shipped pile with any body to grab, as a scene file of its own.
+std::string PileToGrab() {
+  std::ifstream in(GELVA2D_SCENES_DIR "/pile.toml");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string scene = text.str();
+  scene.replace(scene.find("[world]\n"), 8, "[world]\ngrab = \"any\"\n");
+  scene.erase(scene.find("drag = true\n"), 12);
+  const std::string path = ::testing::TempDir() + "pile-to-grab.toml";
+  std::ofstream(path) << scene;
+  return path;
+}
+
+std::string Number(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", value);
+  return text;
+}
+
+TEST(DragProgram, InAWorldOfAnyBodyToGrabEachDragGrabsTheBodyUnderItsFirstPoint) {
+  const std::string path = PileToGrab();
+  SceneDescription description;
+  SceneFileError error;
+  ASSERT_TRUE(LoadSceneFile(path, description, error)) << FormatSceneFileError(error);
+  // Where the last ball, drawn over all the others, is when the drag starts at frame 250; the
+  // second drag starts where no body is.
+  InstallScriptedMouse();
+  Scene scene;
+  BuildScene(scene, description);
+  for (long long frame = 1; frame < 250; ++frame) StepFrameWithScriptedMouse(scene, {}, frame);
+  const GELVA2D_BODY& last = scene.bodies()[33].BODY;
+  float x = 0, y = 0;
+  for (int i = 1; i < last.NUMPOINTS; ++i) {
+    x += last.POINTS[i].POS.X / static_cast<float>(last.NUMPOINTS - 1);
+    y += last.POINTS[i].POS.Y / static_cast<float>(last.NUMPOINTS - 1);
+  }
+  ASSERT_EQ(GrabbableBodyAt(scene, x, y), 33);
+  const std::string first =
+      "250:" + Number(x) + "," + Number(y) + ";300:" + Number(x + 3) + "," + Number(y);
+  const std::vector<DragPath> drags = {Path(first.c_str()), Path("320:-9.5,7.5;340:0,7.5")};
+  for (long long frame = 250; frame <= 360; ++frame) {
+    StepFrameWithScriptedMouse(scene, drags, frame);
+    EXPECT_EQ(scene.dragged, frame <= 300 ? 33 : -1) << frame;
+  }
+  LEFTMOUSEDOWN = false;
+  // The program steps the very same frames.
+  const CommandResult run = RunSim("--frames 360 --every 360 --scene " + path + " --drag '" +
+                                   first + "' --drag " + "'320:-9.5,7.5;340:0,7.5'");
+  ASSERT_EQ(run.exit_code, 0) << run.output.substr(0, 300);
+  std::string expected = "frame,body,point,x,y,vx,vy\n";
+  for (std::size_t b = 0; b < scene.bodies().size(); ++b) {
+    const GELVA2D_BODY& body = scene.bodies()[b].BODY;
+    for (int i = 1; i <= body.NUMPOINTS; ++i) {
+      const GELVA2D_POINT& p = body.POINTS[i];
+      expected += "360," + std::to_string(b) + "," + std::to_string(i) + "," + Number(p.POS.X) +
+                  "," + Number(p.POS.Y) + "," + Number(p.VEL.X) + "," + Number(p.VEL.Y) + "\n";
+    }
+  }
+  EXPECT_EQ(run.output, expected);
+  std::remove(path.c_str());
 }
 
 TEST(DragProgram, BadDragIsReportedWithoutOutput) {

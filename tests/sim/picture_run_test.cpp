@@ -135,6 +135,33 @@ TEST(PictureRun, TheCsvIsTheSameWithAndWithoutPictures) {
   EXPECT_EQ(ReadWholeFile(drawn), expected);
 }
 
+TEST(PictureRun, AWorldThatBlowsUpIsSaidOnceAsWithoutPictures) {
+  ScratchDir scratch;
+  // The demo's world with a time step its massless body does not hold.
+  const std::string scene = scratch.path + "/blowing-up.toml";
+  std::ofstream(scene) << "[world]\nmin = [-10, -12]\nmax = [10, 8]\ngravity = -9.81\n"
+                          "time_step = 0.02\n"
+                          "[[body]]\ncentre = [-4, 3]\nradius = 0.52\nmass = 1\npressure = 85\n"
+                          "points = 32\n"
+                          "[[body]]\ncentre = [7, -2]\nradius = 1.5\nmass = 0\npressure = 85\n"
+                          "points = 32\n";
+  const std::string args = "--frames 100 --every 50 --scene " + scene;
+  // Standard output away, standard error alone.
+  const auto run = [](const std::string& arguments) {
+    return RunCommand("{ " + std::string(GELVA2D_SIM_BINARY) + " " + arguments + " > /dev/null; }");
+  };
+  const CommandResult plain = run(args);
+  const CommandResult drawn =
+      run(args + " --gif " + scratch.path + "/a.gif --png " + scratch.path + "/frames");
+  EXPECT_EQ(drawn.exit_code, 0);
+  EXPECT_EQ(
+      plain.output.rfind("gelva2d-sim: the world blew up at frame 74: the points of body 1 ", 0),
+      0u)
+      << plain.output;
+  EXPECT_EQ(drawn.output, plain.output);
+  EXPECT_TRUE(fs::exists(scratch.path + "/a.gif"));
+}
+
 TEST(PictureRun, TheGifLoopsAtTheDemosPaceWithThePngsExactPixels) {
   ScratchDir scratch;
   const std::string dir = scratch.path + "/frames", gif = scratch.path + "/run.gif";

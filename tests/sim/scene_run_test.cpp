@@ -21,6 +21,11 @@ CommandResult RunSim(const std::string& args) {
   return RunCommand(std::string(GELVA2D_SIM_BINARY) + " " + args);
 }
 
+// What the run says on standard error alone, its standard output going to OUTPUT.
+CommandResult RunSimSaying(const std::string& args, const std::string& output) {
+  return RunCommand("{ " + std::string(GELVA2D_SIM_BINARY) + " " + args + " > " + output + "; }");
+}
+
 std::string WriteScene(const std::string& name, const std::string& text) {
   const std::string path = ::testing::TempDir() + name;
   std::ofstream(path) << text;
@@ -63,6 +68,49 @@ TEST(SceneRun, TheDemoSceneFilePrintsTheDemosOwnWorldByteForByte) {
   EXPECT_EQ(own.output, file.output);
 }
 
+// The demo's world with a longer time step: its massless body tears apart at frame 74, and the
+// collisions carry the numbers to the others.
+std::string DemoSceneAt(const char* name, const char* time_step) {
+  std::ifstream in(SCENES + "/demo.toml");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string scene = text.str();
+  const std::string from = "time_step = 0.01111";
+  scene.replace(scene.find(from), from.size(), std::string("time_step = ") + time_step);
+  return WriteScene(name, scene);
+}
+
+TEST(SceneRun, AWorldThatBlowsUpIsSaidOnceOnStandardErrorAndTheRowsGoOn) {
+  const std::string path = DemoSceneAt("blowing-up.toml", "0.02");
+  const std::string csv = ::testing::TempDir() + "blowing-up.csv";
+  const CommandResult run = RunSimSaying("--frames 200 --every 50 --scene " + path, csv);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.output,
+            "gelva2d-sim: the world blew up at frame 74: the points of body 2 are no longer "
+            "finite; likely cause: it has no mass, so no wall holds it, and its pressure of 85 on "
+            "32 ring points is more than its springs hold at a time step of 0.02 s (steps up to "
+            "0.0115 s hold every such body: time_step in [world])\n");
+  // The rows are what the model computed: not finite from then on, all 4 printed frames of them.
+  std::ifstream rows(csv);
+  std::string line;
+  int printed = 0, not_finite = 0;
+  while (std::getline(rows, line)) {
+    printed += line.rfind("200,", 0) == 0 ? 1 : 0;
+    not_finite += line.rfind("200,", 0) == 0 && line.find("nan") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(printed, 99);
+  EXPECT_GT(not_finite, 90);
+
+  // The demo's own step, and a scene file with it, say nothing at all.
+  const std::string held = DemoSceneAt("holding.toml", "0.0115");
+  for (const std::string& args : {std::string(), " --scene " + held}) {
+    const CommandResult quiet = RunSimSaying("--frames 3000 --every 3000" + args, "/dev/null");
+    EXPECT_EQ(quiet.exit_code, 0);
+    EXPECT_EQ(quiet.output, "") << args;
+  }
+  for (const std::string& file : {path, csv, held}) std::remove(file.c_str());
+}
+
 TEST(SceneRun, ABadSceneFileIsReportedWithItsPlaceAndNothingIsPrinted) {
   const std::string path = WriteScene("bad-scene.toml",
                                       "[world]\nmin = [0, 0]\nmax = [1, 1]\ngravity = -1\n"
@@ -70,12 +118,13 @@ TEST(SceneRun, ABadSceneFileIsReportedWithItsPlaceAndNothingIsPrinted) {
                                       "pressure = 1\npoints = 200\n");
   const CommandResult run = RunSim("--frames 10 --scene " + path);
   EXPECT_EQ(run.exit_code, 2);
-  EXPECT_EQ(run.output, path + ":10:10: 'points' must be from 3 to 128 ring points\n");
+  EXPECT_EQ(run.output,
+            "gelva2d-sim: " + path + ":10:10: 'points' must be from 3 to 128 ring points\n");
   std::remove(path.c_str());
 
   const CommandResult missing = RunSim("--frames 10 --scene /nonexistent.toml --png /tmp/x");
   EXPECT_EQ(missing.exit_code, 2);
-  EXPECT_EQ(missing.output, "/nonexistent.toml: No such file or directory\n");
+  EXPECT_EQ(missing.output, "gelva2d-sim: /nonexistent.toml: No such file or directory\n");
 }
 
 TEST(SceneRun, DragNeedsADraggedBody) {

@@ -32,7 +32,7 @@ TEST(SimOptions, ParsesValidAndRejectsInvalidArguments) {
       {{"--frames", ""}, "whole number", 0, 0},
       {{"--frames", "99999999999999999999999"}, "whole number", 0, 0},
       {{"--frames", "10", "--every", "0"}, "1 or more", 0, 0},
-      {{"--frames", "10", "--speed", "2"}, "unknown argument '--speed'", 0, 0},
+      {{"--frames", "10", "--speed", "2"}, "unknown option '--speed'", 0, 0},
   };
   for (const OptionCase& c : cases) {
     SimOptions options;

@@ -1,7 +1,7 @@
 """The demo's page in a real browser (headless Chromium): the start-up question both ways, the
 same picture and the same numbers as the native programs, the testbed keys, dragging with a
-mouse and with a finger, scene files from the list, the file picker and a bad file, and the
-frame rate in the title; no console errors on the way."""
+mouse and with a finger, any body grabbed under a hand, scene files from the list, the file
+picker and a bad file, and the frame rate in the title; no console errors on the way."""
 
 import os
 import re
@@ -275,6 +275,62 @@ def test_scene_files_from_the_picker_and_a_bad_one(driver, site, tmp_path):
     running = frame(driver)
     wait_for(lambda: frame(driver) > running + 30, what="the scene still running")
     assert len(csv_rows(driver.execute_script("return gelva2d.csv()"))) == 2
+
+
+# Two balls that stay where they are built, without gravity, either of them grabbed by a press.
+GRAB_ANY = """[world]
+min = [-10.0, -12.0]
+max = [10.0, 8.0]
+gravity = 0.0
+grab = "any"
+
+[[body]]
+centre = [-4.0, 0.0]
+radius = 1.0
+mass = 1.0
+pressure = 20.0
+points = 24
+colour = "#FF0000"
+
+[[body]]
+centre = [4.0, 0.0]
+radius = 1.0
+mass = 1.0
+pressure = 20.0
+points = 24
+colour = "#00FF00"
+"""
+
+
+def canvas_cursor(driver):
+    return driver.execute_script("return document.getElementById('canvas').style.cursor")
+
+
+def test_any_body_is_grabbed_under_a_hand(driver, site, tmp_path):
+    open_page(driver, site, "?windowed")
+    pick_file(driver, write_scene(tmp_path, "grab-any.toml", GRAB_ANY))
+    wait_for(lambda: "Running grab-any.toml" in page_message(driver), what="the picked scene")
+    wait_for(lambda: frame(driver) > 60, what="the balls at rest")
+    canvas = driver.find_element(By.ID, "canvas")
+    empty = canvas_offset(driver, 0, 5)
+    ActionChains(driver).move_to_element_with_offset(canvas, *empty).perform()
+    wait_for(lambda: canvas_cursor(driver) not in ("pointer", "grab"), what="the arrow")
+    second_x, second_y = body_centre(driver, 1)
+    first_before = body_centre(driver, 0)
+    start = canvas_offset(driver, second_x, second_y)
+    ActionChains(driver).move_to_element_with_offset(canvas, *start).perform()
+    wait_for(lambda: canvas_cursor(driver) == "pointer", what="the hand over the second ball")
+    # Pulled up by 4 units, the second ball follows (the spring holds its point some 2 units
+    # behind the pointer); the first stays where it is.
+    actions = ActionChains(driver).click_and_hold()
+    for step in range(1, 11):
+        actions.move_to_element_with_offset(
+            canvas, *canvas_offset(driver, second_x, second_y + 0.4 * step)).pause(0.1)
+    actions.pause(2.0).release().perform()
+    assert body_centre(driver, 1)[1] - second_y > 1.0
+    first_after = body_centre(driver, 0)
+    assert abs(first_after[0] - first_before[0]) < 0.1
+    assert abs(first_after[1] - first_before[1]) < 0.1
 
 
 def test_shipped_scenes_from_the_list(driver, site):

@@ -95,7 +95,9 @@ TEST_F(FatalPaths, RegistrationAndCreationFailuresShowTheirMessageAndExitWithOne
     const ChildResult result = RunProbe(c.mode, server_->display(), "Error", XK_Return);
     EXPECT_TRUE(result.box_answered) << c.mode << ": no \"Error\" box appeared";
     EXPECT_EQ(result.exit_code, 1) << c.mode;
-    EXPECT_EQ(result.stderr_text, std::string(c.message) + "\nreason: " + c.reason + "\n")
+    // Each line begins with the program's name.
+    EXPECT_EQ(result.stderr_text, std::string("window_probe: ") + c.message +
+                                      "\nwindow_probe: reason: " + c.reason + "\n")
         << c.mode;
   }
 }
@@ -106,8 +108,8 @@ TEST_F(FatalPaths, ContextFailureOnAServerWithoutGlxShowsItsMessageAndExitsWithO
   EXPECT_TRUE(result.box_answered);
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.stderr_text,
-            "la rispettiva applicazione non è stata inizilizata!\n"
-            "reason: the X server has no GLX extension\n");
+            "window_probe: la rispettiva applicazione non è stata inizilizata!\n"
+            "window_probe: reason: the X server has no GLX extension\n");
 }
 
 TEST_F(FatalPaths, WithoutAnyDisplayTheMessageGoesToStandardErrorAndTheExitCodeIsOne) {
@@ -115,9 +117,10 @@ TEST_F(FatalPaths, WithoutAnyDisplayTheMessageGoesToStandardErrorAndTheExitCodeI
   EXPECT_EQ(result.exit_code, 1);
   // Registration needs no server; the window is what cannot be made.
   EXPECT_EQ(result.stderr_text,
-            "cannot open the X display \"\": this program needs an X server (DISPLAY is not set)\n"
-            "Impossibile creare la finestra per la rispettiva applicazione!\n"
-            "reason: cannot open the X display \"\"\n");
+            "window_probe: cannot open the X display \"\": this program needs an X server "
+            "(DISPLAY is not set)\n"
+            "window_probe: Impossibile creare la finestra per la rispettiva applicazione!\n"
+            "window_probe: reason: cannot open the X display \"\"\n");
 }
 
 TEST_F(FatalPaths, EscapeEndsTheProgramWithExitCodeZero) {

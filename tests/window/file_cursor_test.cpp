@@ -25,14 +25,15 @@
 
 #include "buttons/cursor_writer.h"
 #include "tests/window/framework_fixture.h"
+#include "tests/window/shown_cursor.h"
 #include "tests/window/virtual_x_server.h"
 
 namespace {
 
 // The desktop's cursor size, fixed before anything connects to the server.
 constexpr int kCursorSize = 32;
-const int kServer = (setenv("XCURSOR_SIZE", "32", 1), UseVirtualXServerForAllTests("1920x1080x24"),
-                     0);
+const int kServer =
+    (setenv("XCURSOR_SIZE", "32", 1), UseVirtualXServerForAllTests("1920x1080x24"), 0);
 
 constexpr int kLeft = 200, kTop = 150;  // where the window's client area starts on the screen
 
@@ -73,15 +74,10 @@ unsigned long Premultiplied(std::uint32_t argb) {
 std::string WriteTempFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
   const std::string path = testing::TempDir() + "gelva2d-" + std::to_string(getpid()) + "-" + name;
   std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   return path;
 }
-
-// What the server shows as the pointer's cursor now.
-struct ShownCursor {
-  int width = 0, height = 0, hot_x = 0, hot_y = 0;
-  std::vector<unsigned long> pixels;
-};
 
 class FileCursors : public FrameworkTest {
  protected:
@@ -106,19 +102,7 @@ class FileCursors : public FrameworkTest {
     XSync(input_.display(), False);
   }
 
-  ShownCursor Shown() {
-    ShownCursor shown;
-    XFixesCursorImage* image = XFixesGetCursorImage(input_.display());
-    if (image == nullptr) return shown;
-    shown.width = image->width;
-    shown.height = image->height;
-    shown.hot_x = image->xhot;
-    shown.hot_y = image->yhot;
-    for (int i = 0; i < image->width * image->height; ++i)
-      shown.pixels.push_back(image->pixels[i] & 0xFFFFFFFFul);
-    XFree(image);
-    return shown;
-  }
+  ShownCursor Shown() { return ShownCursorOf(input_.display()); }
 
   // Waits up to five seconds for the shown cursor to have this size.
   ShownCursor WaitForShownSize(int size) {
@@ -245,7 +229,7 @@ TEST_F(FileCursors, AnimatedFileStepsThroughItsSequenceAtItsRatesAndItsFirstFram
   }
   ASSERT_GT(long_count, 0);
   ASSERT_GT(short_count, 0);
-  EXPECT_GT(long_ms / long_count, 450.0);   // 667 ms
+  EXPECT_GT(long_ms / long_count, 450.0);    // 667 ms
   EXPECT_LT(short_ms / short_count, 400.0);  // 167 ms
 
   EXPECT_EQ(Icon(), IconData({Solid(colours[0])}));
@@ -264,7 +248,8 @@ TEST_F(FileCursors, IconLeavesOutPicturesThatWouldMakeItTooLargeForOneRequest) {
 TEST_F(FileCursors, AnAnimationTooLargeForTheServerShowsItsFirstStepStill) {
   // Two 128-pixel frames taking turns for 300 steps: 4.9 Mi pixels in all.
   const std::vector<std::vector<std::uint8_t>> frames = {
-      WriteCursorDirectory({Solid(0xFFE02020, 128)}), WriteCursorDirectory({Solid(0xFF20C020, 128)})};
+      WriteCursorDirectory({Solid(0xFFE02020, 128)}),
+      WriteCursorDirectory({Solid(0xFF20C020, 128)})};
   AnimatedCursorOptions options;
   options.default_jiffies = 3;
   for (int step = 0; step < 300; ++step) options.sequence.push_back(step % 2);

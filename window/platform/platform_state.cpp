@@ -34,6 +34,7 @@ void ResetPlatformState() {
   state.file_cursors.clear();
   state.next_atom = kFirstClassAtom;
   state.capture = nullptr;
+  state.set_cursor = nullptr;
   state.gl_contexts = {};
   state.gl_context_count = 0;
   state.current_context = nullptr;

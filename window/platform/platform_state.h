@@ -125,6 +125,8 @@ struct PlatformState {
   std::vector<std::unique_ptr<PlatformIcon>> file_cursors;
 
   HWND capture;
+  // The cursor SetCursor put over the program's windows; null for their class cursors.
+  HCURSOR set_cursor;
 
   std::array<PlatformGLContext, kMaxGLContexts> gl_contexts;
   std::size_t gl_context_count;

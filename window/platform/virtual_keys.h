@@ -35,6 +35,9 @@ constexpr std::int32_t VK_F10 = 0x79;
 constexpr std::int32_t VK_F24 = 0x87;
 constexpr std::int32_t VK_NUMLOCK = 0x90;
 constexpr std::int32_t VK_SCROLL = 0x91;
+// The keys of [ and ] on a US keyboard.
+constexpr std::int32_t VK_OEM_4 = 0xDB;
+constexpr std::int32_t VK_OEM_6 = 0xDD;
 
 // The virtual-key code of an X key symbol (the unshifted symbol of the key); 0 for a symbol
 // without one.

@@ -48,11 +48,23 @@ struct DibImage {
 // any size; nothing is allocated for one that is larger.
 constexpr std::uint64_t DIB_DEFAULT_MAX_PIXELS = std::uint64_t{1} << 25;
 
+// Why a BMP file was refused, for people who need to know (gelva2d-bmpregion).
+struct DibRefusal {
+  enum Kind {
+    Loaded,       // nothing refused
+    NotBmp,       // not a BMP file at all
+    Damaged,      // cut short, or numbers that contradict each other
+    Unsupported,  // sound, but of a kind this reader does not decode
+  };
+  Kind kind = Loaded;
+  const char* what = "";  // in words: "the pixel data ends before the picture does"
+};
+
 // Decodes a BMP file (file header, info header, colour table, pixel data at the file header's
 // offset). False for a file that is truncated, inconsistent, unsupported or larger than
-// `max_pixels`; `image` is then left empty.
+// `max_pixels`; `image` is then left empty and, when `refusal` is given, it says why.
 bool ReadBmpFile(std::span<const std::uint8_t> file, DibImage& image,
-                 std::uint64_t max_pixels = DIB_DEFAULT_MAX_PIXELS);
+                 std::uint64_t max_pixels = DIB_DEFAULT_MAX_PIXELS, DibRefusal* refusal = nullptr);
 
 // Decodes a packed DIB (info header, colour table, then the pixel data right after it), the
 // form pictures take inside cursor and icon files.

@@ -2,6 +2,8 @@
 
 #include "window/platform/files/file_bytes.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <new>
@@ -14,6 +16,13 @@ bool ReadWholeFile(const char* name, std::vector<unsigned char>& bytes, std::siz
   }
   std::FILE* file = std::fopen(name, "rb");
   if (file == nullptr) return false;
+  // A folder opens, and would seem endless: say what it is.
+  struct stat info {};
+  if (fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+    std::fclose(file);
+    errno = EISDIR;
+    return false;
+  }
   bool ok = std::fseek(file, 0, SEEK_END) == 0;
   const long size = ok ? std::ftell(file) : -1;
   ok = ok && size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;

@@ -12,9 +12,6 @@
 
 namespace {
 
-// Largest BMP file read: 256 MiB.
-constexpr std::size_t MAX_FILE_BYTES = std::size_t{1} << 28;
-
 bool SupportedDepth(std::uint32_t bits) {
   return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
 }
@@ -210,7 +207,7 @@ HANDLE LoadImageA(HINSTANCE, const char* name, UINT type, std::int32_t width, st
       height != 0)
     return nullptr;
   std::vector<std::uint8_t> bytes;
-  if (!ReadWholeFile(name, bytes, MAX_FILE_BYTES)) return nullptr;
+  if (!ReadWholeFile(name, bytes, BMP_FILE_MAX_BYTES)) return nullptr;
   DibImage image;
   try {
     if (!ReadBmpFile(bytes, image)) return nullptr;

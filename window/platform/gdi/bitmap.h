@@ -2,6 +2,7 @@
 // Device-independent bitmaps (sections): made from a header, loaded from BMP files, copied
 // between memory drawing contexts. Palettes take no part in copying: every colour is exact.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -16,6 +17,9 @@ struct DibImage;
 // then `*bits` is null.
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
                          DWORD offset);
+// Largest BMP file LoadImageA reads: 256 MiB.
+inline constexpr std::size_t BMP_FILE_MAX_BYTES = std::size_t{1} << 28;
+
 // A bitmap file as a section (`type` IMAGE_BITMAP, LR_LOADFROMFILE, natural size: `width` and
 // `height` 0; the instance plays no part). Pictures of 8 bits or fewer keep their depth, their
 // indices and their colour table; deeper ones become 32-bit sections. 0 for a file that is

@@ -28,6 +28,10 @@ extern "C" void InstallPageListeners();
 std::int32_t ScreenWidth();
 std::int32_t ScreenHeight();
 
+// Shows CURSOR over the canvas (a CSS cursor, or the picture of one from a file); null for the
+// page's own.
+void ShowCanvasCursor(HCURSOR cursor);
+
 // Sizes the canvas's drawing buffer to WIDTH x HEIGHT and shows it fitted into the stage, as a
 // full-screen window (scaled to fill the stage) or a framed one (at most its own size); both
 // keep their proportions and are centred.

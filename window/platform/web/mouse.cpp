@@ -1,4 +1,4 @@
-// Capture, the pointer's position and the focused window, in the page.
+// Capture, the pointer's position and shape, and the focused window, in the page.
 
 #include <emscripten.h>
 
@@ -31,6 +31,15 @@ BOOL ReleaseCapture() {
   Platform().capture = nullptr;
   if (PageReady()) SetPageCapture(0);
   return 1;
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+  HCURSOR& shown = Platform().set_cursor;
+  HCURSOR previous = shown;
+  shown = cursor;
+  HWND window = Web().canvas_window;
+  if (window != nullptr && IsLiveWindow(window) && PageReady()) ShowCanvasCursor(cursor);
+  return previous;
 }
 
 HWND GetCapture() {

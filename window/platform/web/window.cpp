@@ -126,6 +126,15 @@ void ShowClassCursor(HCURSOR cursor) {
 
 }  // namespace
 
+void ShowCanvasCursor(HCURSOR cursor) {
+  // No cursor of the canvas's own: the page's.
+  if (cursor == nullptr) {
+    SetCanvasCursor("");
+    return;
+  }
+  ShowClassCursor(cursor);
+}
+
 void ShowCanvas(std::int32_t width, std::int32_t height, bool full_screen) {
   FitCanvas(width, height, full_screen ? 1 : 0);
 }

@@ -3,6 +3,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "window/platform/native_window.h"
@@ -22,8 +23,8 @@ Display* PlatformDisplay() {
     // Said once, on standard error: every later call fails quietly for the same reason.
     x11.open_failed = true;
     const char* name = XDisplayName(nullptr);
-    std::fprintf(stderr, "cannot open the X display \"%s\": this program needs an X server%s\n",
-                 name != nullptr ? name : "",
+    std::fprintf(stderr, "%s: cannot open the X display \"%s\": this program needs an X server%s\n",
+                 program_invocation_short_name, name != nullptr ? name : "",
                  (name == nullptr || *name == '\0') ? " (DISPLAY is not set)" : "");
     SetPlatformError("cannot open the X display \"%s\"", name != nullptr ? name : "");
     return nullptr;

@@ -34,6 +34,25 @@ BOOL ReleaseCapture() {
   return 1;
 }
 
+HCURSOR SetCursor(HCURSOR cursor) {
+  HCURSOR& shown = Platform().set_cursor;
+  HCURSOR previous = shown;
+  shown = cursor;
+  Display* display = PlatformDisplay();
+  if (display == nullptr) return previous;
+  const Cursor x_cursor = XCursorFor(cursor);
+  for (std::size_t i = 0; i < WindowCount(); ++i) {
+    HWND window = WindowAt(i);
+    if (!IsLiveWindow(window) || !window->top_level) continue;
+    if (x_cursor != None)
+      XDefineCursor(display, XidOf(window), x_cursor);
+    else
+      XUndefineCursor(display, XidOf(window));
+  }
+  XFlush(display);
+  return previous;
+}
+
 HWND GetCapture() {
   return IsLiveWindow(Platform().capture) ? Platform().capture : nullptr;
 }

@@ -68,9 +68,9 @@ constexpr KeySymToVirtualKey kKeys[] = {
     {XK_period, 0xBE},
     {XK_slash, 0xBF},
     {XK_grave, 0xC0},
-    {XK_bracketleft, 0xDB},
+    {XK_bracketleft, VK_OEM_4},
     {XK_backslash, 0xDC},
-    {XK_bracketright, 0xDD},
+    {XK_bracketright, VK_OEM_6},
     {XK_apostrophe, 0xDE},
 };
 
