@@ -32,11 +32,10 @@ void StepFrames(benchmark::State& state, const SceneDescription& description, lo
   StepScene(scene);
   for (auto _ : state) {
     InstallSceneMouse();
-    SetSceneMouse(false, 0.0f, 0.0f);
     BuildScene(scene, description);
     const auto start = std::chrono::steady_clock::now();
     for (long long frame = 0; frame < frames; ++frame) {
-      SetSceneMouse(false, 0.0f, 0.0f);
+      SetSceneMouse(scene, false, 0.0f, 0.0f);
       StepScene(scene);
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;

@@ -84,4 +84,17 @@ void BM_HeadlessDemoRun600Frames(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HeadlessDemoRun600Frames)->Unit(benchmark::kMicrosecond);
+
+// What a frame pays for its scene holding its own world: the world put in the globals and taken
+// back, as every StepScene does. Compare with a six-hundredth of BM_HeadlessDemoRun600Frames.
+void BM_SceneWorldInstallAndTakeBack(benchmark::State& state) {
+  static Scene scene;
+  InstallScriptedMouse();
+  BuildScene(scene, DemoSceneDescription());
+  for (auto _ : state) {
+    const InstalledSceneWorld installed(scene.world);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_SceneWorldInstallAndTakeBack);
 }  // namespace

@@ -86,13 +86,12 @@ PyScene LoadSceneText(const std::string& text, const std::string& name) {
 // Runs CALL on the scene's world under the world lock, without the GIL; raises RuntimeError with
 // the message CALL answers, unless it is empty.
 template <typename Call>
-void WithWorld(PyScene& scene, const char* what, Call call) {
+void WithWorld(PyScene& scene, Call call) {
   std::string error;
   {
     py::gil_scoped_release unlocked;
     const std::unique_lock<std::mutex> lock = LockWorld();
-    error = RefuseIfReplaced(*scene.handle, what);
-    if (error.empty()) error = call(*scene.handle);
+    error = call(*scene.handle);
   }
   if (!error.empty()) throw std::runtime_error(error);
 }
@@ -149,7 +148,7 @@ void Step(PyScene& scene, long long frames, std::optional<long long> threads) {
     throw py::value_error("step: threads must be from 0 (one a core) to 1024 (or None), not " +
                           std::to_string(*threads));
   bool blew_up = false;
-  WithWorld(scene, "step", [&](SceneHandle& handle) {
+  WithWorld(scene, [&](SceneHandle& handle) {
     const UseThreads use(threads);
     const bool held = handle.scene.blow_up.frame != 0;
     StepSceneHandle(handle, frames, &NoSignalArrived, nullptr);
@@ -253,7 +252,7 @@ py::array_t<std::uint8_t> Picture(PyScene& scene, int width, int height) {
   py::array_t<std::uint8_t> picture(
       {static_cast<py::ssize_t>(height), static_cast<py::ssize_t>(width), py::ssize_t{3}});
   PictureRequest request{nullptr, false, width, height, picture.mutable_data(), ""};
-  WithWorld(scene, "picture", [&](SceneHandle& handle) {
+  WithWorld(scene, [&](SceneHandle& handle) {
     request.scene = &handle.scene;
     request.button_held = handle.last_frame_mouse.held;
     if (api.draw(request)) return std::string();
@@ -265,8 +264,7 @@ py::array_t<std::uint8_t> Picture(PyScene& scene, int width, int height) {
 std::string SceneRepr(const PyScene& scene) {
   const SceneHandle& h = *scene.handle;
   return "<gelva2d.Scene: " + std::to_string(h.scene.description.bodies.size()) +
-         " bodies, frame " + std::to_string(h.frames.load()) +
-         (IsReplaced(h) ? ", replaced>" : ">");
+         " bodies, frame " + std::to_string(h.frames.load()) + ">";
 }
 
 }  // namespace
@@ -288,11 +286,12 @@ PYBIND11_MODULE(_core, m) {
 
   py::class_<PyScene> scene(m, "Scene", R"(A soft-body world, built and stepped.
 
-Made by load_scene, load_scene_text or make_scene, never directly. A process runs one world
-at a time: making a scene replaces the one made before it, which keeps its bodies as they
-were (they can still be read) but refuses step, press, move, release and picture with a
-RuntimeError. Methods may be called from several threads: each waits for the others' calls on
-the world to finish, and step runs without the GIL.)");
+Made by load_scene, load_scene_text or make_scene, never directly. Each scene holds its whole
+world (its settings, its mouse, what its last collision test recorded): any number of scenes
+live side by side, and each, stepped in any interleaving with the others, gives the numbers it
+gives alone. Methods may be called from several threads: the simulation's settings are the
+process's while a frame runs, so calls on scenes wait for each other (one at a time, whichever
+scene), and step runs without the GIL.)");
 
   scene.def(py::init([](const py::args&, const py::kwargs&) -> PyScene {
     throw py::type_error(
@@ -328,8 +327,9 @@ frame at which a body's points were no longer finite, body the lowest-numbered s
 message says so with the likely cause. The step that blew it up also warned once
 (RuntimeWarning). Building a scene anew starts it holding again.)");
   scene.def_property_readonly(
-      "replaced", [](const PyScene& s) { return IsReplaced(*s.handle); },
-      "True once a scene made after this one has taken the process's world.");
+      "replaced", [](const PyScene&) { return false; },
+      "Always False: each scene holds its own world, and making another leaves it as it is "
+      "(kept for scripts written when a process ran one scene at a time).");
   scene.def_property_readonly("description", &Description, R"(The scene's values as a dict.
 
 {"world": {"min", "max", "gravity", "time_step", "collision", "grab"}, "body": [{"centre",
@@ -341,7 +341,7 @@ same scene again; change values first to make another.)");
       [](PyScene& s, double x, double y) {
         if (std::string error = CheckMousePosition("press", x, y); !error.empty())
           throw py::value_error(error);
-        WithWorld(s, "press", [&](SceneHandle& h) {
+        WithWorld(s, [&](SceneHandle& h) {
           return PressMouse(h, static_cast<float>(x), static_cast<float>(y));
         });
       },
@@ -359,7 +359,7 @@ already; ValueError for a position that is not finite or beyond single precision
       [](PyScene& s, double x, double y) {
         if (std::string error = CheckMousePosition("move", x, y); !error.empty())
           throw py::value_error(error);
-        WithWorld(s, "move", [&](SceneHandle& h) {
+        WithWorld(s, [&](SceneHandle& h) {
           return MoveMouse(h, static_cast<float>(x), static_cast<float>(y));
         });
       },
@@ -368,8 +368,7 @@ already; ValueError for a position that is not finite or beyond single precision
 What --drag does at its following waypoints, for the frames from the next one on. The spring's
 anchor follows the mouse one frame behind. RuntimeError when the button is not held.)");
   scene.def(
-      "release",
-      [](PyScene& s) { WithWorld(s, "release", [&](SceneHandle& h) { return ReleaseMouse(h); }); },
+      "release", [](PyScene& s) { WithWorld(s, [&](SceneHandle& h) { return ReleaseMouse(h); }); },
       R"(Lets the left button go, the mouse staying where it is.
 
 What --drag does after its last waypoint. RuntimeError when the button is not held.)");
@@ -394,13 +393,32 @@ on Mesa: no display is needed, but the GL libraries are (gelva2d._pictures loads
 first picture). Sides from 1 to 8192 pixels (ValueError otherwise); RuntimeError when no GL
 context can be made.)");
   scene.def("__repr__", &SceneRepr);
+  scene.def(
+      "copy",
+      [](const PyScene& s) {
+        py::gil_scoped_release unlocked;
+        return PyScene{CopySceneHandle(*s.handle), py::object()};
+      },
+      R"(A snapshot: a scene of its own, as this one stands (bodies, world, mouse, frame). Stepping
+either leaves the other as it was, and the copy steps to the same numbers as this scene would.)");
+  scene.def("__copy__", [](const PyScene& s) {
+    py::gil_scoped_release unlocked;
+    return PyScene{CopySceneHandle(*s.handle), py::object()};
+  });
+  scene.def(
+      "__deepcopy__",
+      [](const PyScene& s, const py::object& /*memo*/) {
+        py::gil_scoped_release unlocked;
+        return PyScene{CopySceneHandle(*s.handle), py::object()};
+      },
+      py::arg("memo"));
 
   py::class_<PyBody>(m, "Body", R"(One body of a scene: its points as NumPy arrays.
 
 positions and velocities are read-only views of the body's records, not copies: they show the
 body as it stands, after every later step too (copy one, numpy.array(view), to keep a frame's
 values). Read them between steps: read while another thread steps the scene, they show a frame
-half done. A view keeps its scene's records alive, also after the scene is gone or replaced.)")
+half done. A view keeps its scene's records alive, also after the scene is gone.)")
       .def(py::init([](const py::args&, const py::kwargs&) -> PyBody {
         throw py::type_error(
             "gelva2d.Body cannot be made directly: a scene's bodies are scene.bodies");
@@ -453,7 +471,7 @@ point is not on the outline but hangs on a spring from a fixed point.)")
 
 The file format is docs/scenes.md's (TOML). A file that cannot be read or holds a mistake raises
 SceneError, with its place: str(error) is "FILE:LINE:COLUMN: what is wrong", as gelva2d-sim
-prints it. The new scene replaces the process's world (see Scene).)");
+prints it.)");
   m.def("load_scene_text", &LoadSceneText, py::arg("text"), py::arg("name") = "<text>",
         R"(Makes the world of scene-file TEXT, as load_scene makes a file's.
 

@@ -11,7 +11,7 @@
 #include "scene/scene.h"
 
 struct PictureRequest {
-  // Drawn as it stands: nothing of it changes. It is the process's world, under the world lock.
+  // Drawn as it stands: nothing of it changes. Drawn under the world lock.
   Scene* scene;
   // The left button during the scene's last frame, which decides whether its drag line shows.
   bool button_held;

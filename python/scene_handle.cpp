@@ -9,16 +9,12 @@
 
 namespace {
 std::mutex world_mutex;
-// The number of the scene built last, the process's world; written under the lock, read
-// without it. Scenes are told apart by number, not address: a scene may be freed at any time on
-// a thread that holds the GIL (and so must not wait for the lock).
-std::atomic<std::uint64_t> world{0};
 
 // How often a long step asks whether to go on (a Ctrl-C in Python).
 constexpr std::chrono::milliseconds ASK_INTERVAL{100};
 
 void ApplyMouse(SceneHandle& handle) {
-  SetSceneMouse(handle.mouse.held, handle.mouse.x, handle.mouse.y);
+  SetSceneMouse(handle.scene, handle.mouse.held, handle.mouse.x, handle.mouse.y);
   handle.last_frame_mouse = handle.mouse;
 }
 }  // namespace
@@ -27,27 +23,23 @@ std::unique_lock<std::mutex> LockWorld() {
   return std::unique_lock<std::mutex>(world_mutex);
 }
 
+std::shared_ptr<SceneHandle> CopySceneHandle(const SceneHandle& handle) {
+  auto copy = std::make_shared<SceneHandle>();
+  const std::unique_lock<std::mutex> lock = LockWorld();
+  copy->scene = handle.scene;
+  copy->mouse = handle.mouse;
+  copy->last_frame_mouse = handle.last_frame_mouse;
+  copy->frames.store(handle.scene.frame);
+  return copy;
+}
+
 std::shared_ptr<SceneHandle> BuildSceneHandle(const SceneDescription& description) {
   auto handle = std::make_shared<SceneHandle>();
   const std::unique_lock<std::mutex> lock = LockWorld();
-  // As in a fresh gelva2d-sim: the scene mouse, button up at the origin.
+  // As in a fresh gelva2d-sim: a mouse of the scene's own, button up at the origin.
   InstallSceneMouse();
-  SetSceneMouse(false, 0.0f, 0.0f);
   BuildScene(handle->scene, description);
-  handle->number = world.load() + 1;
-  world.store(handle->number);
   return handle;
-}
-
-bool IsReplaced(const SceneHandle& handle) {
-  return handle.number != world.load();
-}
-
-std::string RefuseIfReplaced(const SceneHandle& handle, const char* what) {
-  if (!IsReplaced(handle)) return "";
-  return std::string(what) +
-         ": this scene was replaced by one made after it; a process runs one scene at a time "
-         "(its bodies can still be read)";
 }
 
 std::string CheckMousePosition(const char* what, double x, double y) {

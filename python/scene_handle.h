@@ -1,13 +1,12 @@
 #pragma once
 // The world behind a scene of the gelva2d Python module, without anything of Python: a built
-// scene, the mouse that drags its dragged body, and the rule that one world runs per process.
+// scene and the mouse that drags its dragged body.
 //
-// The soft-body module keeps the world in globals, so a process runs one scene at a time. The
-// scene built last is the process's world; building another replaces it. A replaced scene keeps
-// its bodies as they were, to be read, but can no longer be stepped, dragged or drawn.
-//
-// Everything that touches the world (building, stepping, the mouse, drawing) runs under one
-// lock, taken by the calling thread for the whole call. Callers from Python release the GIL
+// Each scene holds its own world, which its frames install in the soft-body module's globals and
+// take back (scene/scene_world_state.h), so any number of scenes live side by side. The globals
+// are the process's, so everything that touches a world (building, stepping, the mouse, drawing)
+// runs under one lock, taken by the calling thread for the whole call: scenes stepped from
+// several threads step one at a time. Callers from Python release the GIL
 // before they call a function that takes it, so that a thread waiting for the world never holds
 // up a thread that works on it.
 
@@ -35,8 +34,6 @@ struct SceneHandle {
   // Frames stepped so far, readable while another thread steps (scene.frame is the stepping
   // thread's own).
   std::atomic<long long> frames{0};
-  // Counts the scenes of the process: the one with the latest number is its world.
-  std::uint64_t number = 0;
 
   SceneHandle() = default;
   SceneHandle(const SceneHandle&) = delete;
@@ -46,15 +43,13 @@ struct SceneHandle {
 // Held by everything that touches the world.
 std::unique_lock<std::mutex> LockWorld();
 
-// Builds DESCRIPTION (sound: CheckSceneDescription) as the process's world, the mouse up at the
-// origin; the world before it is replaced from then on. Takes the world lock.
+// A snapshot of HANDLE: its scene and its mouse copied, to be stepped apart from it. Takes the
+// world lock.
+std::shared_ptr<SceneHandle> CopySceneHandle(const SceneHandle& handle);
+
+// Builds DESCRIPTION (sound: CheckSceneDescription), the mouse up at the origin. Takes the world
+// lock.
 std::shared_ptr<SceneHandle> BuildSceneHandle(const SceneDescription& description);
-
-// True once a scene built after HANDLE has become the process's world.
-bool IsReplaced(const SceneHandle& handle);
-
-// Why HANDLE cannot be run now: empty when it is the process's world. WHAT names the call.
-std::string RefuseIfReplaced(const SceneHandle& handle, const char* what);
 
 // Empty when (X, Y) can be a mouse position, finite numbers of single precision as --drag
 // takes them; otherwise the message for the user. WHAT names the call.
@@ -71,6 +66,6 @@ std::string ReleaseMouse(SceneHandle& handle);
 // Steps HANDLE's scene FRAMES frames, each as gelva2d-sim steps one: the mouse set, then
 // StepScene. Every INTERVAL of the steady clock, KEEP_GOING (if any) is asked whether to go on;
 // false stops after the frame just stepped. Answers the frames stepped. Call it with the world
-// lock held, on the process's world.
+// lock held.
 long long StepSceneHandle(SceneHandle& handle, long long frames,
                           bool (*keep_going)(void* context) = nullptr, void* context = nullptr);

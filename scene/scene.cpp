@@ -16,6 +16,28 @@ constexpr std::int64_t MANY_BODIES = 16;
 constexpr std::int64_t STEP_GRAIN = 32;
 }  // namespace
 
+Scene::Scene(const Scene& other)
+    : description(other.description),
+      capacity(static_cast<std::int64_t>(other.description.bodies.size())),
+      dragged(other.dragged),
+      grab(other.grab),
+      frame(other.frame),
+      blow_up(other.blow_up),
+      world(other.world),
+      collisions(other.collisions) {
+  if (capacity > 0) {
+    // Uninitialised records, copied whole, unused slots included: the same bytes.
+    storage.reset(new GELVA2D_POLYGON[static_cast<std::size_t>(capacity)]);
+    std::memcpy(static_cast<void*>(storage.get()), static_cast<const void*>(other.storage.get()),
+                sizeof(GELVA2D_POLYGON) * static_cast<std::size_t>(capacity));
+  }
+}
+
+Scene& Scene::operator=(const Scene& other) {
+  if (this != &other) *this = Scene(other);
+  return *this;
+}
+
 void BuildScene(Scene& scene, const SceneDescription& description) {
   // Copied first: DESCRIPTION may be the scene's own.
   SceneDescription built = description;
@@ -34,9 +56,11 @@ void BuildScene(Scene& scene, const SceneDescription& description) {
   scene.grab = SceneGrabState{};
   scene.blow_up = SceneBlowUp{};
 
-  // A program that set up no mouse of its own gets the scene mouse: button up at the origin
-  // until SetSceneMouse says otherwise.
-  if (MOUSESPRINGUNPROJECT == nullptr) InstallSceneMouse();
+  // A program that set up no mouse of its own gets a scene mouse: button up at the origin until
+  // SetSceneMouse says otherwise.
+  scene.world = SceneWorldState{};
+  scene.world.own_mouse = MOUSESPRINGUNPROJECT == nullptr || IsSceneMouse(MOUSESPRINGUNPROJECT);
+  const InstalledSceneWorld installed(scene.world);
 
   const SceneWorld& w = scene.description.world;
   // The world first: each body copies it when it is built.
@@ -48,6 +72,11 @@ void BuildScene(Scene& scene, const SceneDescription& description) {
   }
 }
 
+void SetSceneMouse(Scene& scene, bool button_down, float x, float y) {
+  scene.world.button_down = button_down;
+  scene.world.mouse = {x, y, 0.0f};
+}
+
 void RunMouseSpringHook(GELVA2D_POLYGON& polygon, std::int64_t /*body*/, void* /*context*/) {
   if (GELVA2D_EANABLEMOUSESPRING) polygon.BODY.ADDMOUSESPRING();
 }
@@ -56,6 +85,7 @@ void StepScene(Scene& scene, SceneBodyHook hook, void* context) {
   const std::span<GELVA2D_POLYGON> bodies = scene.bodies();
   const std::int64_t count = static_cast<std::int64_t>(bodies.size());
   const std::int32_t mode = scene.description.world.collision_mode;
+  const InstalledSceneWorld installed(scene.world);
 
   // A press grabs, a release lets go, before anything moves.
   FollowGrabButton(scene);

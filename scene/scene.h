@@ -23,6 +23,7 @@
 #include "scene/blow_up.h"
 #include "scene/collision_pass.h"
 #include "scene/scene_description.h"
+#include "scene/scene_world_state.h"
 #include "softbody/body.h"
 
 // The left button as the last frame of a grab = "any" world saw it (scene/scene_grab.h).
@@ -30,14 +31,23 @@ struct SceneGrabState {
   bool button_held = false;
 };
 
+// A scene is a value: a copy is a snapshot (stepping either leaves the other as it was), and the
+// copy steps to the same bits as the scene it was taken from.
 struct Scene {
+  Scene() = default;
+  Scene(const Scene& other);
+  Scene& operator=(const Scene& other);
+  Scene(Scene&&) noexcept = default;
+  Scene& operator=(Scene&&) noexcept = default;
+
   SceneDescription description;  // what was built, kept for drawing and for building anew
   std::unique_ptr<GELVA2D_POLYGON[]> storage;
   std::int64_t capacity = 0;  // bodies the storage holds
   std::int64_t dragged = -1;  // the body the mouse drags (or has grabbed), or -1
   SceneGrabState grab;
-  long long frame = 0;  // frames stepped since the scene was built
-  SceneBlowUp blow_up;  // the first frame at which a body's points stopped being finite
+  long long frame = 0;    // frames stepped since the scene was built
+  SceneBlowUp blow_up;    // the first frame at which a body's points stopped being finite
+  SceneWorldState world;  // the module's settings and the mouse, installed for each frame
   CollisionPassBuffers collisions;
 
   std::span<GELVA2D_POLYGON> bodies() {
@@ -48,11 +58,16 @@ struct Scene {
   }
 };
 
-// Builds DESCRIPTION into SCENE: the storage zero-filled (made larger first when needed), then
+// Builds DESCRIPTION into SCENE: the storage zero-filled (made larger first when needed), then,
+// in a world of its own (SCENE.world, installed for the build and taken back after it),
 // GELVA2D_IINITWORLD with its corners and gravity and each body's SETPOLYGON in order. The
 // description must be sound (CheckSceneDescription); a scene file's always is. When the program
-// has installed no mouse un-projection, the scene mouse is installed (scene/scene_mouse.h).
+// has installed no mouse un-projection, or the scene mouse's, the scene steps with a mouse of its
+// own (SetSceneMouse), button up at the origin; otherwise with the program's.
 void BuildScene(Scene& scene, const SceneDescription& description);
+
+// The left button and the world position of SCENE's own mouse from its next frame on.
+void SetSceneMouse(Scene& scene, bool button_down, float x, float y);
 
 // Called for each body right after its step, with the mouse-spring switch on for the dragged
 // body. BODY is the body's number.

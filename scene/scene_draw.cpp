@@ -49,6 +49,7 @@ void DrawSceneStill(const Scene& scene) {
 }
 
 void DrawSceneFrame(Scene& scene, std::int32_t width, std::int32_t height, bool step) {
+  const InstalledSceneWorld installed(scene.world);
   SetSceneView(scene, width, height);
   DrawWorldOutline();
   if (step)

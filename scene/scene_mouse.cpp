@@ -1,6 +1,5 @@
 #include "scene/scene_mouse.h"
 
-#include "softbody/mouse_spring.h"
 #include "window/framework_state.h"
 
 namespace {
@@ -18,7 +17,15 @@ void InstallSceneMouse() {
   MOUSESPRINGUNPROJECT = &SceneMouseInWorld;
 }
 
+bool IsSceneMouse(MouseUnprojection unprojection) {
+  return unprojection == &SceneMouseInWorld;
+}
+
 void SetSceneMouse(bool button_down, float x, float y) {
   LEFTMOUSEDOWN = button_down;
   scene_mouse_position = {x, y, 0.0f};
+}
+
+TGLVECTOR SceneMousePosition() {
+  return scene_mouse_position;
 }

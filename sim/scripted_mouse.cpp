@@ -6,12 +6,12 @@ void InstallScriptedMouse() {
   InstallSceneMouse();
 }
 
-void SetScriptedMouse(const std::vector<DragPath>& drags, long long frame) {
+void SetScriptedMouse(Scene& scene, const std::vector<DragPath>& drags, long long frame) {
   const ScriptedMouse mouse = MouseBeforeFrame(drags, frame);
-  SetSceneMouse(mouse.button_down, mouse.x, mouse.y);
+  SetSceneMouse(scene, mouse.button_down, mouse.x, mouse.y);
 }
 
 void StepFrameWithScriptedMouse(Scene& scene, const std::vector<DragPath>& drags, long long frame) {
-  SetScriptedMouse(drags, frame);
+  SetScriptedMouse(scene, drags, frame);
   StepScene(scene);
 }

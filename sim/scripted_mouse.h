@@ -10,8 +10,8 @@
 // Makes the mouse spring take its world position from the script.
 void InstallScriptedMouse();
 
-// Sets the left button and the mouse's world position as the drags say for frame FRAME.
-void SetScriptedMouse(const std::vector<DragPath>& drags, long long frame);
+// Sets SCENE's left button and mouse world position as the drags say for frame FRAME.
+void SetScriptedMouse(Scene& scene, const std::vector<DragPath>& drags, long long frame);
 
 // One frame numbered FRAME (from 1) of SCENE without drawing: sets the left button and the mouse
 // as the drags say for this frame, then steps the scene, the dragged body's mouse spring run after

@@ -32,7 +32,7 @@ int RunSimulation(const SimOptions& options, Scene& scene, const SimFrameHooks& 
   SimProgress progress;
   BeginProgress(progress, options.frames);
   for (long long frame = 1; frame <= options.frames; ++frame) {
-    SetScriptedMouse(options.drags, frame);
+    SetScriptedMouse(scene, options.drags, frame);
     hooks.step(scene, frame, hooks.context);
     if (scene.blow_up.frame == frame) {
       // Said once, in the frame it happened; the rows stay what the model computes.

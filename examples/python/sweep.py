@@ -7,7 +7,8 @@ height and kinetic energy at the end; a plot of both over pressure and mass.
 
 Without --scheduler the runs go to a local cluster of worker processes (one a core); with it, to
 the cluster whose scheduler listens there (`dask scheduler` on one machine, `dask worker ADDRESS
---nthreads 1` on each, all with the gelva2d module importable). Runs are batched into tasks;
+--nthreads 1 --nworkers N` on each, all with the gelva2d module importable; a process steps one
+frame at a time, so processes, not threads, use the cores). Runs are batched into tasks;
 each task makes its scenes in the worker's process and returns one summary a run, gathered here
 into NumPy arrays indexed [pressure, mass, seed]. A run's summary is the same bits wherever it
 ran.
@@ -64,12 +65,6 @@ def sweep(client, pressures=PRESSURES, masses=MASSES, seeds=SEEDS, frames=FRAMES
     """Every pressure × mass × seed on CLIENT's cluster; returns (height, energy), arrays of
     shape (pressures, masses, seeds)."""
     import cloudpickle
-    # A process runs one scene at a time, so a worker may run one task at a time.
-    crowded = [address for address, worker in client.scheduler_info()["workers"].items()
-               if worker["nthreads"] != 1]
-    if crowded:
-        raise ValueError(f"workers {', '.join(crowded)} run several tasks at once; a process "
-                         "runs one scene at a time: start them with --nthreads 1")
     # The workers need not find this file: the task's code travels with it.
     cloudpickle.register_pickle_by_value(sys.modules[__name__])
     runs = list(itertools.product(pressures, masses, seeds))

@@ -21,9 +21,8 @@ A world whose time step is too long, or whose pressures are more than its rings 
 its numbers end as infinities and NaN. The step in which that happens warns once
 (RuntimeWarning), and Scene.blow_up says when and where.
 
-One world per process: the simulation keeps its world in globals, so the scene made last is
-the one that runs. Making a scene replaces the one before it: the old scene keeps its bodies as
-they were, to be read, and refuses step, press, move, release and picture (RuntimeError).
+Each scene holds its whole world: any number of scenes live side by side in a process, and
+each, stepped in any interleaving with the others, gives the numbers it gives alone.
 
 The mouse drives the scene's dragged body as gelva2d-sim --drag does: press before a frame is
 --drag's first waypoint, move its following ones, release what comes after its last. The
@@ -72,8 +71,7 @@ def make_scene(values):
     the bit as the file with these values. A mistake raises SceneError whose key says where,
     as in "body[0].radius: 'radius' must be above 0"; a value of the wrong kind (text for a
     number, None) raises SceneTypeError, which is also a TypeError, and VALUES that are not a
-    dict a plain TypeError. Scene.description gives a scene's values in this form. The new
-    scene replaces the process's world (see Scene).
+    dict a plain TypeError. Scene.description gives a scene's values in this form.
     """
     text, keys = _values.scene_text(values)
     try:

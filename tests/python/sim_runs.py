@@ -64,20 +64,26 @@ class Drag:
         return x0 + t * (x1 - x0), y0 + t * (y1 - y0)
 
 
+def mouse_like_sim(scene, drags, frame, held):
+    """Before FRAME: press, move or release SCENE's button where the --drag paths DRAGS hold,
+    move or let go of it; HELD says whether it is held now. Answers whether it is held then."""
+    mouse = next((m for d in drags if (m := d.mouse_before(frame)) is not None), None)
+    if mouse is not None and not held:
+        scene.press(*mouse)
+    elif mouse is not None:
+        scene.move(*mouse)
+    elif held:
+        scene.release()
+    return mouse is not None
+
+
 def step_like_sim(scene, frames, every, drags=()):
     """Steps SCENE as gelva2d-sim --frames --every --drag... would, with press, move and release
     where --drag holds, moves and lets go of the button; returns what it would print."""
     printed = {}
     held = False
     for frame in range(1, frames + 1):
-        mouse = next((m for d in drags if (m := d.mouse_before(frame)) is not None), None)
-        if mouse is not None and not held:
-            scene.press(*mouse)
-        elif mouse is not None:
-            scene.move(*mouse)
-        elif held:
-            scene.release()
-        held = mouse is not None
+        held = mouse_like_sim(scene, drags, frame, held)
         scene.step()
         if frame % every == 0 or frame == frames:
             printed[frame] = ([np.array(b.positions) for b in scene.bodies],

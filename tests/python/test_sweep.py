@@ -39,8 +39,13 @@ def test_each_run_on_the_cluster_equals_the_run_made_here(client):
     assert len(np.unique(height)) == height.size
 
 
-def test_workers_that_run_several_tasks_at_once_are_refused():
-    with LocalCluster(n_workers=1, threads_per_worker=2, processes=False,
+def test_a_worker_of_several_threads_gives_the_same_bits():
+    # Its tasks' scenes live side by side in one process, their frames interleaved.
+    with LocalCluster(n_workers=1, threads_per_worker=3, processes=False,
                       dashboard_address=None) as cluster, Client(cluster) as client:
-        with pytest.raises(ValueError, match="start them with --nthreads 1"):
-            sweep.sweep(client, PRESSURES, MASSES, SEEDS, frames=1)
+        height, energy = sweep.sweep(client, PRESSURES, MASSES, SEEDS, frames=FRAMES, batch=1)
+    for p, pressure in enumerate(PRESSURES):
+        for m, mass in enumerate(MASSES):
+            for s, seed in enumerate(SEEDS):
+                here = sweep.run_one(pressure, mass, seed, frames=FRAMES)
+                assert (height[p, m, s], energy[p, m, s]) == here, (pressure, mass, seed)

@@ -24,6 +24,7 @@
 #include "tests/scene/plain_frame.h"
 #include "tests/support/case_name.h"
 #include "window/framework_state.h"
+#include "tests/scene/process_world.h"
 
 namespace {
 
@@ -382,7 +383,7 @@ TEST_P(ShippedScene, EveryFrameEqualsThePlainLoop) {
     const Record plain_record = INTERSECTIONPOINT_;
 
     INTERSECTIONPOINT_ = start;
-    StepScene(scene);
+    StepInProcessWorld(scene);
     const Record scene_record = INTERSECTIONPOINT_;
 
     INTERSECTIONPOINT_ = start;

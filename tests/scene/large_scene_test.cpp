@@ -19,6 +19,7 @@
 #include "softbody/mouse_spring.h"
 #include "tests/scene/plain_frame.h"
 #include "window/framework_state.h"
+#include "tests/scene/process_world.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST_F(LargeScene, ThousandBodiesEqualThePlainFrameAtEveryFrame) {
     PlainFrame(plain, description.world, scene.dragged);
     const Record plain_record = INTERSECTIONPOINT_;
     INTERSECTIONPOINT_ = start;
-    StepScene(scene);
+    StepInProcessWorld(scene);
     if (!Same(plain, scene) || std::memcmp(&plain_record, &INTERSECTIONPOINT_, sizeof start) != 0) {
       ++failures;
       ADD_FAILURE() << "frame " << frame;
@@ -132,7 +133,7 @@ TEST_F(LargeScene, TenThousandBodiesTestEveryPairThatCanTouchAndEqualThePlainFra
       auto& b = boxes[i];
       b[4] = GELVA2D_COLLISIONBOX(scene.storage[i].BODY, b[0], b[1], b[2], b[3]) ? 1.0f : 0.0f;
     }
-    StepScene(scene);
+    StepInProcessWorld(scene);
     ExpectEveryTouchingPairTested(scene.bodies(), boxes, scene.collisions, frame, failures);
     if (compare && (!Same(plain, scene) ||
                     std::memcmp(&plain_record, &INTERSECTIONPOINT_, sizeof start) != 0)) {

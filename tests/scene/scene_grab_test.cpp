@@ -19,6 +19,7 @@
 #include "tests/scene/plain_frame.h"
 #include "tests/support/case_name.h"
 #include "window/framework_state.h"
+#include "tests/scene/process_world.h"
 
 namespace {
 
@@ -221,7 +222,7 @@ TEST_P(SceneGrabs, GrabWhatIsUnderThePressAsTheRoutinesWould) {
       dragged = -1;
     }
     const auto start = INTERSECTIONPOINT_;
-    StepScene(scene);
+    StepInProcessWorld(scene);
     const auto after_scene = INTERSECTIONPOINT_;
     INTERSECTIONPOINT_ = start;
     PlainFrame(plain, world, dragged);
@@ -273,15 +274,15 @@ TEST(SceneGrab, ThePressThatMissedGrabsNothingWhileHeldOverABody) {
   BuildScene(scene, PileToGrab());
   for (int frame = 0; frame < SETTLING; ++frame) StepScene(scene);
   const Point2 over = Centroid(scene.bodies()[33].BODY);
-  SetSceneMouse(true, -9.5f, 7.5f);
+  SetSceneMouse(scene, true, -9.5f, 7.5f);
   StepScene(scene);
-  SetSceneMouse(true, static_cast<float>(over.x), static_cast<float>(over.y));
+  SetSceneMouse(scene, true, static_cast<float>(over.x), static_cast<float>(over.y));
   for (int frame = 0; frame < 10; ++frame) StepScene(scene);
   EXPECT_EQ(scene.dragged, -1);
   // Released and pressed again there, it grabs.
-  SetSceneMouse(false, static_cast<float>(over.x), static_cast<float>(over.y));
+  SetSceneMouse(scene, false, static_cast<float>(over.x), static_cast<float>(over.y));
   StepScene(scene);
-  SetSceneMouse(true, static_cast<float>(over.x), static_cast<float>(over.y));
+  SetSceneMouse(scene, true, static_cast<float>(over.x), static_cast<float>(over.y));
   StepScene(scene);
   EXPECT_EQ(scene.dragged, 33);
   SetSceneMouse(false, 0.0f, 0.0f);
@@ -295,7 +296,7 @@ TEST(SceneGrab, AWorldThatDragsOneBodyKeepsIt) {
   BuildScene(scene, DemoSceneDescription());
   for (int frame = 0; frame < 100; ++frame) StepScene(scene);
   const Point2 orange = Centroid(scene.bodies()[1].BODY);
-  SetSceneMouse(true, static_cast<float>(orange.x), static_cast<float>(orange.y));
+  SetSceneMouse(scene, true, static_cast<float>(orange.x), static_cast<float>(orange.y));
   for (int frame = 0; frame < 20; ++frame) StepScene(scene);
   EXPECT_EQ(scene.dragged, 0);
   EXPECT_FALSE(scene.bodies()[1].BODY.ENABLEMOUSESPRING);

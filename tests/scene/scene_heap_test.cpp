@@ -52,7 +52,7 @@ TEST_P(SceneHeap, FramesOfTheThousandBodyPileAllocateNothing) {
   const long before = MallocCount();
   for (int frame = 0; frame < 100; ++frame) {
     // A drag now and then, as a program would do between frames.
-    SetSceneMouse(frame % 40 < 20, 0.0f, 10.0f);
+    SetSceneMouse(scene, frame % 40 < 20, 0.0f, 10.0f);
     StepScene(scene);
   }
   EXPECT_EQ(MallocCount() - before, 0);

@@ -13,6 +13,7 @@
 #include "softbody/mouse_spring.h"
 #include "tests/support/allocation_counter.h"
 #include "window/framework_state.h"
+#include "tests/scene/process_world.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST_F(SceneStep, EqualsTheFrameWrittenOutFromTheRoutinesToTheBit) {
     frames_with_contact += contact ? 1 : 0;
 
     const auto start = INTERSECTIONPOINT_;
-    StepScene(scene);
+    StepInProcessWorld(scene);
     const auto after_scene = INTERSECTIONPOINT_;
     INTERSECTIONPOINT_ = start;
     PlainFrame(plain, w, 2);
@@ -108,7 +109,7 @@ TEST_F(SceneStep, EqualsTheFrameWrittenOutFromTheRoutinesToTheBit) {
 TEST_F(SceneStep, BuildingAgainStartsFromZeroFilledRecords) {
   Scene reused;
   BuildScene(reused, MixedScene());
-  SetSceneMouse(true, 1.0f, 1.0f);
+  SetSceneMouse(reused, true, 1.0f, 1.0f);
   for (int frame = 0; frame < 50; ++frame) StepScene(reused);
   // Fewer bodies into the larger storage: the slots past them are cleared too.
   BuildScene(reused, DemoSceneDescription());
@@ -145,7 +146,7 @@ TEST_F(SceneStep, WithoutAMouseOfTheProgramsOwnTheSceneMouseDrags) {
   BuildScene(scene, MixedScene());
   for (int frame = 0; frame < 10; ++frame) StepScene(scene);
   EXPECT_TRUE(scene.bodies()[2].BODY.ENABLEMOUSESPRING);
-  SetSceneMouse(true, -3.0f, 2.0f);
+  SetSceneMouse(scene, true, -3.0f, 2.0f);
   StepScene(scene);
   EXPECT_EQ(scene.bodies()[2].BODY.MOUSE.X, -3.0f);
   EXPECT_EQ(scene.bodies()[2].BODY.MOUSE.Y, 2.0f);
@@ -154,7 +155,7 @@ TEST_F(SceneStep, WithoutAMouseOfTheProgramsOwnTheSceneMouseDrags) {
 TEST_F(SceneStep, FramesAllocateNothing) {
   Scene scene;
   BuildScene(scene, MixedScene());
-  SetSceneMouse(true, 0.0f, 0.0f);
+  SetSceneMouse(scene, true, 0.0f, 0.0f);
   const long before = AllocationCount();
   for (int frame = 0; frame < 100; ++frame) StepScene(scene);
   EXPECT_EQ(AllocationCount(), before);

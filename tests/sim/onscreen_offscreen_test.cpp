@@ -76,7 +76,7 @@ TEST(OnScreenAndOffScreen, TheDemosFramesGiveTheSamePixels) {
   ASSERT_EQ(ParseDragPath(DRAG, drags[0]), "");
   glClear(GL_COLOR_BUFFER_BIT);
   for (long frame = 1; frame <= 90; ++frame) {
-    SetScriptedMouse(drags, frame);
+    SetScriptedMouse(SCENE, drags, frame);
     OPENGL_DRAW();
     if (frame % 30 != 0) continue;
     const Picture on_screen = ReadWindow();
