@@ -1,7 +1,6 @@
 """The parameter sweep of examples/python/sweep.py on a local Dask cluster of two worker
 processes: every run's summary equals the same run made here, bit for bit."""
 
-import importlib.util
 import pathlib
 import sys
 
@@ -9,11 +8,9 @@ import numpy as np
 import pytest
 from dask.distributed import Client, LocalCluster
 
-EXAMPLE = pathlib.Path(__file__).resolve().parents[2] / "examples" / "python" / "sweep.py"
-spec = importlib.util.spec_from_file_location("sweep", EXAMPLE)
-sweep = importlib.util.module_from_spec(spec)
-sys.modules["sweep"] = sweep
-spec.loader.exec_module(sweep)
+# The example itself, imported from its folder.
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "examples" / "python"))
+import sweep  # noqa: E402
 
 PRESSURES, MASSES, SEEDS, FRAMES = (15.0, 35.0), (0.5, 2.0), (4, 9), 120
 
