@@ -77,9 +77,8 @@ def mouse_like_sim(scene, drags, frame, held):
     return mouse is not None
 
 
-def step_like_sim(scene, frames, every, drags=()):
-    """Steps SCENE as gelva2d-sim --frames --every --drag... would, with press, move and release
-    where --drag holds, moves and lets go of the button; returns what it would print."""
+def stepping_like_sim(scene, frames, every, drags=()):
+    """step_like_sim a frame at a time: yields after each frame, returns what it would print."""
     printed = {}
     held = False
     for frame in range(1, frames + 1):
@@ -88,7 +87,19 @@ def step_like_sim(scene, frames, every, drags=()):
         if frame % every == 0 or frame == frames:
             printed[frame] = ([np.array(b.positions) for b in scene.bodies],
                               [np.array(b.velocities) for b in scene.bodies])
+        yield
     return printed
+
+
+def step_like_sim(scene, frames, every, drags=()):
+    """Steps SCENE as gelva2d-sim --frames --every --drag... would, with press, move and release
+    where --drag holds, moves and lets go of the button; returns what it would print."""
+    steps = stepping_like_sim(scene, frames, every, drags)
+    try:
+        while True:
+            next(steps)
+    except StopIteration as done:
+        return done.value
 
 
 def same_bits(a, b):

@@ -7,7 +7,7 @@ import threading
 
 import gelva2d
 import pytest
-from sim_runs import mouse_like_sim, run_sim
+from sim_runs import mouse_like_sim, run_sim, step_like_sim, stepping_like_sim
 from test_equal_to_sim import SCENES, assert_equal_runs, drags_for, frames_for
 
 
@@ -18,24 +18,10 @@ def frames_of(scene_file, dragged):
     return scene, frames, every, drags_for(scene, frames) if dragged else []
 
 
-def stepping(scene, frames, every, drags):
-    """gelva2d-sim's frames one at a time: yields after each, returns what it would print."""
-    printed = {}
-    held = False
-    for frame in range(1, frames + 1):
-        held = mouse_like_sim(scene, drags, frame, held)
-        scene.step()
-        if frame % every == 0 or frame == frames:
-            printed[frame] = ([b.positions.copy() for b in scene.bodies],
-                              [b.velocities.copy() for b in scene.bodies])
-        yield
-    return printed
-
-
 def interleaved(runs, seed):
     """Steps RUNS a frame at a time in a random order of the seed's; what each printed."""
     order = random.Random(seed)
-    live = {i: stepping(*run) for i, run in enumerate(runs)}
+    live = {i: stepping_like_sim(*run) for i, run in enumerate(runs)}
     printed = {}
     while live:
         i = order.choice(sorted(live))
@@ -70,13 +56,8 @@ def test_scenes_stepped_from_two_threads_each_step_as_alone():
     start = threading.Barrier(len(runs))
 
     def run(i):
-        steps = stepping(*runs[i])
         start.wait()
-        try:
-            while True:
-                next(steps)
-        except StopIteration as done:
-            printed[i] = done.value
+        printed[i] = step_like_sim(*runs[i])
 
     threads = [threading.Thread(target=run, args=(i,)) for i in range(len(runs))]
     for t in threads:
@@ -105,7 +86,7 @@ def test_a_scene_made_while_another_is_dragged_leaves_it_dragged():
                          ids=["copy", "copy.copy", "copy.deepcopy"])
 def test_a_copy_is_a_snapshot_that_steps_as_its_scene(take):
     scene, frames, every, drags = frames_of(SCENES[0], True)
-    whole = stepping(scene, frames, every, drags)
+    whole = stepping_like_sim(scene, frames, every, drags)
     for _ in range(frames // 2):  # into the first drag, the button held
         next(whole)
     snapshot = take(scene)
