@@ -46,6 +46,7 @@ gelva2d_map_dependency(OpenGL::GLU PKG_CONFIG glu FIND_PACKAGE OpenGL COMPONENTS
 # pixman through cmake/modules/FindPixman.cmake, which is installed beside the package file.
 gelva2d_map_dependency(PkgConfig::PIXMAN PKG_CONFIG pixman-1 FIND_PACKAGE Pixman)
 gelva2d_map_dependency(PNG::PNG PKG_CONFIG libpng FIND_PACKAGE PNG)
+gelva2d_map_dependency(ZLIB::ZLIB PKG_CONFIG zlib FIND_PACKAGE ZLIB)
 gelva2d_map_dependency(tomlplusplus::tomlplusplus PKG_CONFIG tomlplusplus FIND_PACKAGE tomlplusplus)
 gelva2d_map_dependency(TBB::tbb PKG_CONFIG tbb FIND_PACKAGE TBB)
 

@@ -132,7 +132,7 @@ add_library(tomlplusplus::tomlplusplus ALIAS gelva2d_web_tomlplusplus)
 
 # find_package() finds the libraries above. OpenGL::GL and OpenGL::GLU are our GL on WebGL,
 # made by window/platform/CMakeLists.txt.
-foreach(package Pixman PNG tomlplusplus OpenGL)
+foreach(package Pixman PNG ZLIB tomlplusplus OpenGL)
   string(TOLOWER ${package} lower)
   file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/${lower}-config.cmake
     "# ${package} of the browser build: see cmake/Gelva2DWeb.cmake.\n")

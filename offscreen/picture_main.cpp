@@ -82,6 +82,8 @@ int main(int argc, char** argv) {
       return Fail(run, e);
   }
 
+  // A loaded state replaces the scene the drawing code's set-up built.
+  if (options.state) MakeSimScene(options, SCENE);
   // After the drawing code's own set-up, which points the mouse spring at the real pointer.
   InstallScriptedMouse();
   // RunSimulation has reported its own failure.

@@ -16,7 +16,9 @@
 #include "python/picture_call.h"
 #include "python/scene_handle.h"
 #include "scene/scene_file.h"
+#include "scene/scene_state_file.h"
 #include "scene/scene_threads.h"
+#include "support/output_file.h"
 
 namespace py = pybind11;
 
@@ -261,6 +263,46 @@ py::array_t<std::uint8_t> Picture(PyScene& scene, int width, int height) {
   return picture;
 }
 
+py::bytes StateBytes(const PyScene& scene) {
+  std::vector<unsigned char> bytes;
+  {
+    py::gil_scoped_release unlocked;
+    bytes = SceneHandleStateBytes(*scene.handle);
+  }
+  return py::bytes(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+// A scene from a state file's bytes; NAME stands for the file in the StateError that refuses it.
+PyScene SceneFromState(const py::bytes& bytes, const std::string& name) {
+  const std::string_view data = bytes;
+  std::string error;
+  std::shared_ptr<SceneHandle> handle;
+  {
+    py::gil_scoped_release unlocked;
+    handle = SceneHandleFromStateBytes(
+        {reinterpret_cast<const unsigned char*>(data.data()), data.size()}, error);
+  }
+  if (!handle) {
+    const py::object type = py::module_::import("gelva2d._errors").attr("StateError");
+    PyErr_SetObject(type.ptr(), type(name + ": " + error).ptr());
+    throw py::error_already_set();
+  }
+  return PyScene{std::move(handle), py::object()};
+}
+
+void SaveState(const PyScene& scene, const std::filesystem::path& path) {
+  std::string error;
+  {
+    py::gil_scoped_release unlocked;
+    const std::vector<unsigned char> bytes = SceneHandleStateBytes(*scene.handle);
+    error = WriteWholeOutputFile(path.string(), bytes.data(), bytes.size());
+  }
+  if (!error.empty()) {
+    PyErr_SetString(PyExc_OSError, error.c_str());
+    throw py::error_already_set();
+  }
+}
+
 std::string SceneRepr(const PyScene& scene) {
   const SceneHandle& h = *scene.handle;
   return "<gelva2d.Scene: " + std::to_string(h.scene.description.bodies.size()) +
@@ -413,6 +455,17 @@ either leaves the other as it was, and the copy steps to the same numbers as thi
       },
       py::arg("memo"));
 
+  scene.def(
+      "save_state", &SaveState, py::arg("path"),
+      R"(Writes this scene's whole state to the file PATH: its description, every body's points
+and springs, its world and mouse (a press, move or release since the last step included) and its
+frame. gelva2d.load_state(PATH), gelva2d-sim --load-state PATH and the demo's --load-state PATH go
+on from it to the same numbers. The file appears under its name only when complete (never half a
+file); a failure raises OSError naming the file. The format is docs/state-files.md's.)");
+  // Pickled as its state file's bytes: unpickled, it steps on to the same numbers.
+  scene.def(py::pickle([](const PyScene& s) { return StateBytes(s); },
+                       [](const py::bytes& state) { return SceneFromState(state, "<pickle>"); }));
+
   py::class_<PyBody>(m, "Body", R"(One body of a scene: its points as NumPy arrays.
 
 positions and velocities are read-only views of the body's records, not copies: they show the
@@ -476,5 +529,7 @@ prints it.)");
         R"(Makes the world of scene-file TEXT, as load_scene makes a file's.
 
 NAME stands for the file in errors: "NAME:LINE:COLUMN: what is wrong" (SceneError).)");
+  m.def("_scene_from_state", &SceneFromState, py::arg("state"), py::arg("name"),
+        R"(The scene of a state file's bytes; gelva2d.load_state reads the file.)");
   py::delattr(m, "__module__");
 }

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "scene/scene_mouse.h"
+#include "scene/scene_state_file.h"
 
 namespace {
 std::mutex world_mutex;
@@ -31,6 +32,29 @@ std::shared_ptr<SceneHandle> CopySceneHandle(const SceneHandle& handle) {
   copy->last_frame_mouse = handle.last_frame_mouse;
   copy->frames.store(handle.scene.frame);
   return copy;
+}
+
+std::vector<unsigned char> SceneHandleStateBytes(const SceneHandle& handle) {
+  const std::unique_lock<std::mutex> lock = LockWorld();
+  SceneWorldState world = handle.scene.world;
+  world.button_down = handle.mouse.held;
+  world.mouse = {handle.mouse.x, handle.mouse.y, 0.0f};
+  return SceneStateBytes(handle.scene, world);
+}
+
+std::shared_ptr<SceneHandle> SceneHandleFromStateBytes(std::span<const unsigned char> bytes,
+                                                       std::string& error) {
+  auto handle = std::make_shared<SceneHandle>();
+  const std::unique_lock<std::mutex> lock = LockWorld();
+  // As BuildSceneHandle: the scene steps with a mouse of its own.
+  InstallSceneMouse();
+  error = SceneFromStateBytes(bytes, handle->scene);
+  if (!error.empty()) return nullptr;
+  const SceneWorldState& world = handle->scene.world;
+  handle->mouse = {world.button_down, world.mouse.X, world.mouse.Y};
+  handle->last_frame_mouse = handle->mouse;
+  handle->frames.store(handle->scene.frame);
+  return handle;
 }
 
 std::shared_ptr<SceneHandle> BuildSceneHandle(const SceneDescription& description) {

@@ -14,7 +14,9 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "scene/scene.h"
 
@@ -46,6 +48,15 @@ std::unique_lock<std::mutex> LockWorld();
 // A snapshot of HANDLE: its scene and its mouse copied, to be stepped apart from it. Takes the
 // world lock.
 std::shared_ptr<SceneHandle> CopySceneHandle(const SceneHandle& handle);
+
+// The state file's bytes of HANDLE (scene/scene_state_file.h), with the mouse its next frame
+// steps with: a press, move or release since the last step is kept. Takes the world lock.
+std::vector<unsigned char> SceneHandleStateBytes(const SceneHandle& handle);
+
+// A scene from a state file's BYTES, stepping on with the file's mouse; or nullptr with ERROR,
+// what is wrong. Takes the world lock.
+std::shared_ptr<SceneHandle> SceneHandleFromStateBytes(std::span<const unsigned char> bytes,
+                                                       std::string& error);
 
 // Builds DESCRIPTION (sound: CheckSceneDescription), the mouse up at the origin. Takes the world
 // lock.

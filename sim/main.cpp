@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   }
 
   Scene scene;
-  BuildScene(scene, options.scene);
+  MakeSimScene(options, scene);
   // The dragged body's mouse spring runs every frame, as in the demo; without --drag the button
   // is never held, so it only keeps choosing the point nearest its anchor.
   InstallScriptedMouse();

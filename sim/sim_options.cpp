@@ -7,6 +7,7 @@
 
 #include "gelva2d_version.h"
 #include "scene/scene_file.h"
+#include "scene/scene_state_file.h"
 #include "scene/scene_threads.h"
 #include "support/command_line.h"
 
@@ -38,6 +39,16 @@ const char* const SIM_USAGE =
     "                \"any\" each drag grabs the body under its first waypoint, by its ring\n"
     "                point nearest there, or nothing outside every body. Another scene\n"
     "                without a dragged body (drag = true) refuses --drag.\n"
+    "  --save-state FILE\n"
+    "                after the last frame, write the scene's whole state to FILE (its\n"
+    "                scene, every body's points and springs, the mouse and the frame\n"
+    "                number; see docs/state-files.md), to go on from with --load-state\n"
+    "  --load-state FILE\n"
+    "                go on from the state file FILE (written by --save-state, by the demo's\n"
+    "                S key or from Python) instead of building a scene: the frames run and\n"
+    "                printed are the N after its frame, to the same bytes as one run\n"
+    "                through them all; --drag frame numbers count from the scene's start as\n"
+    "                well. --scene is not given with it: the state holds its scene\n"
     "  --png DIR     after each printed frame also write DIR/frame-NNNNNN.png (frame\n"
     "                number, six digits), the scene as the demo draws it, in its colours\n"
     "                and view; DIR is created if missing\n"
@@ -65,8 +76,9 @@ const char* const SIM_USAGE =
     "its name only when complete and on the disk, and an interrupted run leaves a previous\n"
     "file as it was; a link is written through, a device or a named pipe straight into\n"
     "(--gif /dev/null draws without keeping anything). Exit status: 0 done, 1 a file could\n"
-    "not be written or nothing could be drawn, 2 bad arguments or a bad scene file (its place\n"
-    "and what is wrong on standard error, as FILE:LINE:COLUMN: message).\n";
+    "not be written or nothing could be drawn, 2 bad arguments, a bad scene file (its place\n"
+    "and what is wrong on standard error, as FILE:LINE:COLUMN: message) or a state file\n"
+    "that cannot be read or is refused (FILE: what is wrong).\n";
 
 namespace {
 constexpr long long MAX_FRAMES = 1000000000LL;
@@ -127,8 +139,10 @@ std::string ParseSimOptions(int argc, const char* const* argv, SimOptions& optio
     const bool is_size = std::strcmp(arg, "--size") == 0;
     const bool is_scene = std::strcmp(arg, "--scene") == 0;
     const bool is_threads = std::strcmp(arg, "--threads") == 0;
+    const bool is_load_state = std::strcmp(arg, "--load-state") == 0;
+    const bool is_save_state = std::strcmp(arg, "--save-state") == 0;
     if (!is_frames && !is_every && !is_drag && !is_png && !is_gif && !is_size && !is_scene &&
-        !is_threads)
+        !is_threads && !is_load_state && !is_save_state)
       return UnknownArgument(arg);
     if (i + 1 >= argc) return std::string(arg) + " needs a value";
     const char* value = argv[++i];
@@ -144,6 +158,13 @@ std::string ParseSimOptions(int argc, const char* const* argv, SimOptions& optio
       if (*value == '\0') return "--scene needs a file name";
       if (!options.scene_file.empty()) return "--scene is given twice";
       options.scene_file = value;
+      continue;
+    }
+    if (is_load_state || is_save_state) {
+      if (*value == '\0') return std::string(arg) + " needs a file name";
+      std::string& file = is_load_state ? options.load_state : options.save_state;
+      if (!file.empty()) return std::string(arg) + " is given twice";
+      file = value;
       continue;
     }
     if (is_png || is_gif) {
@@ -176,10 +197,12 @@ std::string ParseSimOptions(int argc, const char* const* argv, SimOptions& optio
     } else {
       if (parsed == 0) return "--every needs a whole number of 1 or more, not '0'";
       options.every = parsed;
-      have_every = true;
+      options.every_given = have_every = true;
     }
   }
   if (!have_frames) return "--frames is required";
+  if (!options.scene_file.empty() && !options.load_state.empty())
+    return "--scene and --load-state go apart: a state file holds its scene";
   if (have_size && !WantsPictures(options)) return "--size is used only with --png or --gif";
   if (!options.gif_file.empty() && options.frames == 0)
     return "--gif needs at least one frame to show (--frames 1 or more)";
@@ -194,9 +217,10 @@ std::optional<int> TakeSimOptions(int argc, const char* const* argv, SimOptions&
   if (options.help) {
     std::fputs(SIM_USAGE, stdout);
     if (!SceneThreadsRunInParallel())
-      std::fputs("\nThis build runs every frame on one thread (WebAssembly): --threads and\n"
-                 "GELVA2D_THREADS are checked as above and have no effect.\n",
-                 stdout);
+      std::fputs(
+          "\nThis build runs every frame on one thread (WebAssembly): --threads and\n"
+          "GELVA2D_THREADS are checked as above and have no effect.\n",
+          stdout);
     return 0;
   }
   if (options.version) {
@@ -219,6 +243,16 @@ std::optional<int> TakeSimOptions(int argc, const char* const* argv, SimOptions&
       std::fprintf(stderr, "gelva2d-sim: %s\n", FormatSceneFileError(scene_error).c_str());
       return 2;
     }
+  }
+  if (!options.load_state.empty()) {
+    auto state = std::make_shared<Scene>();
+    std::string state_error;
+    if (!LoadSceneState(options.load_state, *state, state_error)) {
+      std::fprintf(stderr, "gelva2d-sim: %s\n", state_error.c_str());
+      return 2;
+    }
+    options.scene = state->description;
+    options.state = std::move(state);
   }
   if (!options.drags.empty() && DraggedBodyOf(options.scene) < 0 &&
       options.scene.world.grab != SceneGrab::Any)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "scene/scene_csv.h"
+#include "scene/scene_state_file.h"
 #include "sim/progress.h"
 #include "sim/scripted_mouse.h"
 
@@ -21,17 +22,30 @@ void StepWithoutDrawing(Scene& scene, long long /*frame*/, void* /*context*/) {
   StepScene(scene);
 }
 
-long long NextPrintedFrame(const SimOptions& options, long long frame) {
-  if (frame >= options.frames) return 0;
+long long NextPrintedFrame(const SimOptions& options, long long last, long long frame) {
+  if (frame >= last) return 0;
+  if (!options.every_given) return last;
   const long long next = (frame / options.every + 1) * options.every;
-  return next < options.frames ? next : options.frames;
+  return next < last ? next : last;
+}
+
+void MakeSimScene(SimOptions& options, Scene& scene) {
+  if (options.state) {
+    scene = std::move(*options.state);
+    options.state.reset();
+  } else {
+    BuildScene(scene, options.scene);
+  }
 }
 
 int RunSimulation(const SimOptions& options, Scene& scene, const SimFrameHooks& hooks) {
   std::puts(SCENE_CSV_HEADER);
   SimProgress progress;
   BeginProgress(progress, options.frames);
-  for (long long frame = 1; frame <= options.frames; ++frame) {
+  // Frame numbers go on from a loaded state's; --every counts from the scene's start.
+  const long long first = scene.frame + 1;
+  const long long last = scene.frame + options.frames;
+  for (long long frame = first; frame <= last; ++frame) {
     SetScriptedMouse(scene, options.drags, frame);
     hooks.step(scene, frame, hooks.context);
     if (scene.blow_up.frame == frame) {
@@ -40,11 +54,13 @@ int RunSimulation(const SimOptions& options, Scene& scene, const SimFrameHooks& 
       std::fprintf(stderr, "gelva2d-sim: %s\n",
                    DescribeBlowUp(scene.description, scene.blow_up).c_str());
     }
-    ShowProgress(progress, frame);
-    if (frame % options.every != 0 && frame != options.frames) continue;
+    ShowProgress(progress, frame - first + 1);
+    const bool multiple = options.every_given && frame % options.every == 0;
+    if (!multiple && frame != last) continue;
     PrintBodies(scene, frame);
     if (hooks.printed == nullptr) continue;
-    const std::string error = hooks.printed(frame, NextPrintedFrame(options, frame), hooks.context);
+    const std::string error =
+        hooks.printed(frame, NextPrintedFrame(options, last, frame), hooks.context);
     if (!error.empty()) {
       EndProgress(progress);
       std::fflush(stdout);
@@ -56,6 +72,12 @@ int RunSimulation(const SimOptions& options, Scene& scene, const SimFrameHooks& 
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::perror("gelva2d-sim: writing the output");
     return 1;
+  }
+  if (!options.save_state.empty()) {
+    if (const std::string error = SaveSceneState(scene, options.save_state); !error.empty()) {
+      std::fprintf(stderr, "gelva2d-sim: %s\n", error.c_str());
+      return 1;
+    }
   }
   return 0;
 }

@@ -20,10 +20,16 @@ struct SimFrameHooks {
 // Steps the scene without drawing, exactly as the demo's frame steps it.
 void StepWithoutDrawing(Scene& scene, long long frame, void* context);
 
-// The frame printed after FRAME: the next multiple of --every, the last frame, or 0 after it.
-long long NextPrintedFrame(const SimOptions& options, long long frame);
+// The frame printed after FRAME: the next multiple of --every, the LAST frame, or 0 after it.
+long long NextPrintedFrame(const SimOptions& options, long long last, long long frame);
 
-// Runs OPTIONS.frames frames on SCENE (already built) and prints the CSV to standard output. A
-// world that blows up is said once on standard error, in the frame it happens; the rows go on as
-// the model computes them. Returns the exit status: 0, or 1 with a message on standard error.
+// The scene a run starts from: the one TakeSimOptions read from --load-state, or one built from
+// OPTIONS.scene.
+void MakeSimScene(SimOptions& options, Scene& scene);
+
+// Runs OPTIONS.frames frames on SCENE (already built, or loaded at its frame F: then frames F + 1
+// to F + N) and prints the CSV to standard output, then writes the state after the last frame
+// when --save-state asks. A world that blows up is said once on standard error, in the frame it
+// happens; the rows go on as the model computes them. Returns the exit status: 0, or 1 with a
+// message on standard error.
 int RunSimulation(const SimOptions& options, Scene& scene, const SimFrameHooks& hooks);

@@ -22,7 +22,10 @@ its numbers end as infinities and NaN. The step in which that happens warns once
 (RuntimeWarning), and Scene.blow_up says when and where.
 
 Each scene holds its whole world: any number of scenes live side by side in a process, and
-each, stepped in any interleaving with the others, gives the numbers it gives alone.
+each, stepped in any interleaving with the others, gives the numbers it gives alone. A scene is
+a value that can be held: scene.copy() (and copy.deepcopy) is a snapshot, pickle carries it to
+another process, and scene.save_state(path) writes it to a state file that load_state(path),
+gelva2d-sim --load-state and the demo go on from, to the same numbers (docs/state-files.md).
 
 The mouse drives the scene's dragged body as gelva2d-sim --drag does: press before a frame is
 --drag's first waypoint, move its following ones, release what comes after its last. The
@@ -34,10 +37,12 @@ several threads wait for each other. picture() loads the GL libraries on first u
 (gelva2d._pictures), so that importing gelva2d needs none.
 """
 
-from . import _values
+import os
+
+from . import _core, _values
 from ._blow_up import BlowUp
 from ._core import Body, Scene, __version__, load_scene, load_scene_text
-from ._errors import SceneError, SceneTypeError
+from ._errors import SceneError, SceneTypeError, StateError
 from ._paths import SCENES_DIR
 
 __all__ = [
@@ -47,10 +52,25 @@ __all__ = [
     "SceneError",
     "SceneTypeError",
     "SCENES_DIR",
+    "StateError",
     "load_scene",
     "load_scene_text",
+    "load_state",
     "make_scene",
 ]
+
+
+def load_state(path):
+    """Makes the scene saved in the state file PATH (Scene.save_state, gelva2d-sim --save-state,
+    the demo's S key), as it stood: it steps on to the numbers the saved scene steps to.
+
+    A file that cannot be read raises OSError; one that is truncated, of another version,
+    damaged or crafted raises StateError, "PATH: what is wrong".
+    """
+    name = os.fspath(path)
+    with open(name, "rb") as file:
+        state = file.read()
+    return _core._scene_from_state(state, os.fsdecode(name))
 
 
 def make_scene(values):

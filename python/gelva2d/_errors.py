@@ -1,4 +1,4 @@
-"""The errors of a scene that cannot be made."""
+"""The errors of a scene that cannot be made, and of a state file that cannot be loaded."""
 
 
 class SceneError(ValueError):
@@ -39,6 +39,15 @@ class SceneTypeError(SceneError, TypeError):
     """A SceneError for a value of the wrong kind: text where a number belongs, None, a number
     where a table belongs. It is a TypeError too, as Python's own functions raise for a value of
     the wrong type, and keeps the place or key of a SceneError.
+    """
+
+    __module__ = "gelva2d"
+
+
+class StateError(ValueError):
+    """A state file (Scene.save_state, gelva2d-sim --save-state, the demo's S key) refused by
+    load_state: truncated, of another version, damaged (its checksum) or crafted.
+    str(error) is "FILE: what is wrong", as gelva2d-sim prints it.
     """
 
     __module__ = "gelva2d"

@@ -14,14 +14,14 @@ def sim_binary():
     return path
 
 
-def run_sim(scene_file, frames, every, drags=()):
-    """The CSV of gelva2d-sim --scene, as {frame: (positions, velocities)}.
+def run_sim(scene_file, frames, every, drags=(), state=None):
+    """The CSV of gelva2d-sim --scene (or --load-state STATE), as {frame: (positions, velocities)}.
 
     Each is a list, one float32 array of shape (NUMPOINTS, 2) per body; %.9g gives each float
     back exactly.
     """
-    command = [sim_binary(), "--scene", str(scene_file), "--frames", str(frames),
-               "--every", str(every)]
+    start = ["--load-state", str(state)] if state else ["--scene", str(scene_file)]
+    command = [sim_binary(), *start, "--frames", str(frames), "--every", str(every)]
     for drag in drags:
         command += ["--drag", drag.text()]
     lines = subprocess.run(command, check=True, capture_output=True, text=True).stdout.split()

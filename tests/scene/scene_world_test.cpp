@@ -14,52 +14,10 @@
 #include "scene/scene_mouse.h"
 #include "softbody/body.h"
 #include "softbody/mouse_spring.h"
+#include "tests/scene/scene_values.h"
 #include "window/framework_state.h"
 
 namespace {
-
-SceneDescription Shipped(const std::string& name) {
-  SceneDescription description;
-  SceneFileError error;
-  EXPECT_TRUE(LoadSceneFile(std::string(GELVA2D_SCENES_DIR) + "/" + name, description, error))
-      << FormatSceneFileError(error);
-  return description;
-}
-
-// A scene and the drag its frames take: held from frame 40 to 120, moving across its world.
-struct DraggedRun {
-  SceneDescription description;
-  bool dragged;
-  Scene scene;
-};
-
-void StepWithDrag(DraggedRun& run) {
-  const long long frame = run.scene.frame + 1;
-  const SceneWorld& w = run.description.world;
-  const float t = static_cast<float>(frame - 40) / 80.0f;
-  SetSceneMouse(run.scene, run.dragged && frame >= 40 && frame <= 120,
-                w.min_x + (w.max_x - w.min_x) * t, w.max_y - (w.max_y - w.min_y) * 0.3f);
-  StepScene(run.scene);
-}
-
-bool SameBits(const TGLVECTOR& a, const TGLVECTOR& b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-bool SameWorld(const SceneWorldState& a, const SceneWorldState& b) {
-  return SameBits(a.min, b.min) && SameBits(a.max, b.max) && SameBits(a.gravity, b.gravity) &&
-         std::memcmp(&a.delta, &b.delta, sizeof a.delta) == 0 && a.all_air == b.all_air &&
-         a.mouse_spring == b.mouse_spring && SameBits(a.intersection, b.intersection) &&
-         a.own_mouse == b.own_mouse && a.button_down == b.button_down && SameBits(a.mouse, b.mouse);
-}
-
-bool SameBytes(const Scene& a, const Scene& b) {
-  return a.bodies().size() == b.bodies().size() &&
-         std::memcmp(static_cast<const void*>(a.bodies().data()),
-                     static_cast<const void*>(b.bodies().data()),
-                     sizeof(GELVA2D_POLYGON) * a.bodies().size()) == 0 &&
-         SameWorld(a.world, b.world) && a.dragged == b.dragged;
-}
 
 constexpr int FRAMES = 200;
 
