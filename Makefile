@@ -83,14 +83,15 @@ demo: build
 	bash scripts/run-demo.sh $(BUILD)
 
 # Runs each fuzzer (the DIB reader with the region scan, the cursor-file reader, the scene-file
-# reader) for FUZZ_SECONDS;
+# reader, the state-file reader with the frames of what it accepts) for FUZZ_SECONDS;
 # what each learns is kept in $(BUILD)/fuzz/long-<name>/corpus for the next run. FUZZERS picks
 # some of them: `make fuzz FUZZERS=cursor_file`.
 FUZZ_SECONDS ?= 600
-FUZZERS ?= dib_region cursor_file scene_file
+FUZZERS ?= dib_region cursor_file scene_file scene_state
 FUZZ_SEEDS_dib_region := $(BUILD)/bmp_corpus
 FUZZ_SEEDS_cursor_file := $(BUILD)/cursor_corpus
 FUZZ_SEEDS_scene_file := scenes
+FUZZ_SEEDS_scene_state := $(BUILD)/state_corpus
 fuzz: build
 	$(foreach f,$(FUZZERS),bash scripts/run-fuzzer.sh $(BUILD)/fuzz/$(f)_fuzzer $(FUZZ_SEEDS_$(f)) \
 	  $(BUILD)/fuzz/long-$(f) -max_total_time=$(FUZZ_SECONDS) && ) true

@@ -6,11 +6,13 @@
 #include "demo/demo.h"
 #include "gelva2d_version.h"
 #include "scene/scene_file.h"
+#include "scene/scene_state_file.h"
 #include "scene/scene_threads.h"
 #include "support/command_line.h"
 
 const char* const DEMO_USAGE =
-    "Usage: gelva2d-demo [--scene FILE] [--windowed | --fullscreen] [--realtime] [--frames N]\n"
+    "Usage: gelva2d-demo [--scene FILE | --load-state FILE] [--windowed | --fullscreen]\n"
+    "                    [--realtime] [--frames N]\n"
     "\n"
     "Soft bodies in a box: rings of mass points joined by damped springs and blown up by gas\n"
     "pressure fall, bounce off the walls and push each other away. Without --scene it is the\n"
@@ -20,11 +22,16 @@ const char* const DEMO_USAGE =
     "  --scene FILE   run the world of the scene file FILE (the installed ones are in\n"
     "                 share/gelva2d/scenes); a bad file is reported as FILE:LINE:COLUMN:\n"
     "                 message and the demo does not start\n"
+    "  --load-state FILE\n"
+    "                 go on from the state file FILE (written by gelva2d-sim --save-state\n"
+    "                 or by Python's Scene.save_state): its scene as it was saved, frame\n"
+    "                 number included; R reads the file again\n"
     "  --windowed     an 800 x 600 window, without asking\n"
     "  --fullscreen   the whole screen, without asking\n"
     "                 (with neither, the demo asks \"Settare lo schermo intero?\")\n"
     "  --realtime     start with real-time pacing on (see T below)\n"
-    "  --frames N     pause after the first N frames (P goes on)\n"
+    "  --frames N     pause after the first N frames (P goes on); after a loaded state,\n"
+    "                 N frames after its own\n"
     "  --help         show this text\n"
     "  --version      show the program's name and version\n"
     "\n"
@@ -44,6 +51,8 @@ const char* const DEMO_USAGE =
     "                 name order, started anew without restarting (without --scene: the\n"
     "                 installed scenes, the demo's world standing for demo.toml); the title\n"
     "                 names the scene file\n"
+    "  S              keep a snapshot of this moment (the title says so)\n"
+    "  L              go back to the snapshot: the scene as it stood, to go on from there\n"
     "  Escape         quit\n"
     "\n"
     "Environment:\n"
@@ -55,8 +64,8 @@ const char* const DEMO_USAGE =
     "massless body's pressure) is said once on standard error, and the title says so.\n"
     "\n"
     "Exit status: 0 after Escape or closing the window, 1 when no window can be made (no X\n"
-    "display, no OpenGL; the reason on standard error), 2 bad arguments, a bad scene file\n"
-    "or a bad GELVA2D_THREADS.\n";
+    "display, no OpenGL; the reason on standard error), 2 bad arguments, a bad scene file,\n"
+    "a state file that cannot be read or is refused, or a bad GELVA2D_THREADS.\n";
 
 std::string ParseDemoOptions(int argc, const char* const* argv, DemoOptions& options) {
   // --help and --version answer wherever they stand, before anything else is looked at.
@@ -93,18 +102,22 @@ std::string ParseDemoOptions(int argc, const char* const* argv, DemoOptions& opt
         }
         frames = frames * 10 + (*c - '0');
       }
-      if (frames <= 0) return std::string("--frames needs a whole number above 0, not '") + text + "'";
+      if (frames <= 0)
+        return std::string("--frames needs a whole number above 0, not '") + text + "'";
       options.frames = frames;
       continue;
     }
-    if (std::strcmp(arg, "--scene") == 0) {
-      if (i + 1 >= argc || *argv[i + 1] == '\0') return "--scene needs a file name";
-      if (!options.scene_file.empty()) return "--scene is given twice";
-      options.scene_file = argv[++i];
+    if (std::strcmp(arg, "--scene") == 0 || std::strcmp(arg, "--load-state") == 0) {
+      if (i + 1 >= argc || *argv[i + 1] == '\0') return std::string(arg) + " needs a file name";
+      std::string& file = arg[2] == 's' ? options.scene_file : options.state_file;
+      if (!file.empty()) return std::string(arg) + " is given twice";
+      file = argv[++i];
       continue;
     }
     return UnknownArgument(arg);
   }
+  if (!options.scene_file.empty() && !options.state_file.empty())
+    return "--scene and --load-state go apart: a state file holds its scene";
   return "";
 }
 
@@ -133,6 +146,17 @@ std::optional<int> TakeDemoOptions(int argc, const char* const* argv, DemoOption
       return 2;
     }
     SCENEFILE = options.scene_file.c_str();
+  }
+  if (!options.state_file.empty()) {
+    auto state = std::make_shared<Scene>();
+    std::string state_error;
+    if (!LoadSceneState(options.state_file, *state, state_error)) {
+      std::fprintf(stderr, "gelva2d-demo: %s\n", state_error.c_str());
+      return 2;
+    }
+    // Built first as any scene is, then replaced by the state (StartFromState).
+    SCENEDESCRIPTION = state->description;
+    options.state = std::move(state);
   }
   return std::nullopt;
 }

@@ -79,6 +79,12 @@ int main(int argc, char** argv) {
   SETGLREFRACTIVE();
   SETGLLIGHT(GL_LIGHT0, 0, 0, 0, 0.1f);
   OPENGL_CREATELIST();
+  if (options.state) {
+    StartFromState(std::move(*options.state), options.state_file.c_str());
+    options.state.reset();
+    // --frames counts the frames run from the state on.
+    if (options.frames > 0) TESTBED.pause_after = SCENE.frame + options.frames;
+  }
 
   // The frame loop returns on a quit message; it is entered again only while the window lives.
   do {

@@ -10,12 +10,16 @@
 //   T           real-time pacing on and off: frames start one time step apart, sleeping between
 //   [ and ]     the previous and the next scene file of the running scene's folder (see
 //               demo/scene_switch.h)
+//   S           keep a snapshot of the running scene as it stands (the title says so)
+//   L           go back to the snapshot (the title says so; without one, a line on standard
+//               error)
 //
 // Keys arrive through the framework's key-down hook between frames and take effect in the frame
 // procedure, so that the input state is still written only between frames.
 
 #include <cstdint>
 
+#include "scene/scene.h"
 #include "window/platform/types.h"
 
 // What the controls need of the platform, installed by the program that has one (the demo's
@@ -40,6 +44,8 @@ struct TestbedState {
   int reload_presses = 0;
   int realtime_presses = 0;
   int scene_steps = 0;            // ] presses less [ presses
+  int snapshot_presses = 0;       // S
+  int restore_presses = 0;        // L
   int steps_due = 0;              // single steps asked for while paused, taken one a frame
   bool blow_up_reported = false;  // the running world's blow-up has been said
   bool hand_shown = false;        // the pointer shows a hand
@@ -59,13 +65,18 @@ std::int32_t TestbedKeyDown(HWND window, UINT message, WPARAM key, LPARAM flags)
 // not load leaves the running scene as it is and prints its error on standard error. False then.
 bool OpenSceneFile(const char* path);
 
+// Puts STATE, a scene loaded from the state file PATH, in place of the running one, going on
+// from where it was saved with the window's mouse; R loads the file again.
+void StartFromState(Scene&& state, const char* path);
+
 // In OPENGL_KEYBOARD: says once that the world blew up (through the platform's report and in the
 // title), then applies the presses counted since the last frame.
 void ApplyTestbedKeys();
 
-// The window's title: "Corvane Gelva 2D demo", then ": FILE" for a scene file, " (paused)", and
-// " (blew up at frame F, body B)" once the running world has. The text stays valid, and is
-// rewritten in place by the next call.
+// The window's title: "Corvane Gelva 2D demo", then ": FILE" for a scene or state file,
+// " (paused)", " (snapshot kept at frame F)" after S or " (back to the snapshot at frame F)"
+// after L, and " (blew up at frame F, body B)" once the running world has. The text stays valid,
+// and is rewritten in place by the next call.
 const char* DemoTitle();
 
 // In OPENGL_DRAW2D, with the frame's 2D view still in place: in a world where any body can be

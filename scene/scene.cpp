@@ -1,7 +1,12 @@
 #include "scene/scene.h"
 
+#include <sys/mman.h>
+
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <type_traits>
 
 #include "scene/scene_grab.h"
 #include "scene/scene_mouse.h"
@@ -16,6 +21,42 @@ constexpr std::int64_t MANY_BODIES = 16;
 constexpr std::int64_t STEP_GRAIN = 32;
 }  // namespace
 
+// Records made by copying bytes into memory from malloc, as C does.
+static_assert(std::is_trivially_copyable_v<GELVA2D_POLYGON> &&
+              std::is_trivially_default_constructible_v<GELVA2D_POLYGON>);
+
+void SceneStorageFree::operator()(GELVA2D_POLYGON* bodies) const {
+  std::free(bodies);
+}
+
+SceneStorage AllocateSceneStorage(std::int64_t count) {
+  const std::size_t bytes = sizeof(GELVA2D_POLYGON) * static_cast<std::size_t>(count);
+  constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
+  void* memory = nullptr;
+  if (bytes >= HUGE_PAGE) {
+    const std::size_t rounded = (bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
+    memory = std::aligned_alloc(HUGE_PAGE, rounded);
+#ifdef MADV_HUGEPAGE
+    // A hint, taken where transparent huge pages are on (always or on request).
+    if (memory != nullptr) madvise(memory, rounded, MADV_HUGEPAGE);
+#endif
+  } else {
+    memory = std::malloc(bytes > 0 ? bytes : 1);
+  }
+  if (memory == nullptr) throw std::bad_alloc();
+  return SceneStorage(static_cast<GELVA2D_POLYGON*>(memory));
+}
+
+namespace {
+// OTHER's records into TO's storage, copied whole, unused slots included: the same bytes.
+void CopyBodies(const Scene& other, Scene& to) {
+  const std::size_t count = other.description.bodies.size();
+  if (count > 0)
+    std::memcpy(static_cast<void*>(to.storage.get()), static_cast<const void*>(other.storage.get()),
+                sizeof(GELVA2D_POLYGON) * count);
+}
+}  // namespace
+
 Scene::Scene(const Scene& other)
     : description(other.description),
       capacity(static_cast<std::int64_t>(other.description.bodies.size())),
@@ -26,15 +67,24 @@ Scene::Scene(const Scene& other)
       world(other.world),
       collisions(other.collisions) {
   if (capacity > 0) {
-    // Uninitialised records, copied whole, unused slots included: the same bytes.
-    storage.reset(new GELVA2D_POLYGON[static_cast<std::size_t>(capacity)]);
-    std::memcpy(static_cast<void*>(storage.get()), static_cast<const void*>(other.storage.get()),
-                sizeof(GELVA2D_POLYGON) * static_cast<std::size_t>(capacity));
+    storage = AllocateSceneStorage(capacity);
+    CopyBodies(other, *this);
   }
 }
 
 Scene& Scene::operator=(const Scene& other) {
-  if (this != &other) *this = Scene(other);
+  if (this == &other) return *this;
+  const std::int64_t count = static_cast<std::int64_t>(other.description.bodies.size());
+  // New memory only when the storage is too small, or much larger than the copy needs.
+  if (capacity < count || capacity > 2 * count) return *this = Scene(other);
+  CopyBodies(other, *this);
+  description = other.description;
+  dragged = other.dragged;
+  grab = other.grab;
+  frame = other.frame;
+  blow_up = other.blow_up;
+  world = other.world;
+  collisions = other.collisions;
   return *this;
 }
 
@@ -43,7 +93,7 @@ void BuildScene(Scene& scene, const SceneDescription& description) {
   SceneDescription built = description;
   const std::int64_t count = static_cast<std::int64_t>(built.bodies.size());
   if (count > scene.capacity) {
-    scene.storage = std::make_unique<GELVA2D_POLYGON[]>(static_cast<std::size_t>(count));
+    scene.storage = AllocateSceneStorage(count);
     scene.capacity = count;
   }
   // Every build starts from zero-filled records, as a program's global bodies do.

@@ -31,8 +31,18 @@ struct SceneGrabState {
   bool button_held = false;
 };
 
+// The bodies' records of a scene, uninitialised. A large scene's lie in huge pages where the
+// system gives them: copying it into new memory then takes a few dozen page faults rather than
+// tens of thousands (each body's records are some 9 KiB).
+struct SceneStorageFree {
+  void operator()(GELVA2D_POLYGON* bodies) const;
+};
+using SceneStorage = std::unique_ptr<GELVA2D_POLYGON[], SceneStorageFree>;
+SceneStorage AllocateSceneStorage(std::int64_t count);
+
 // A scene is a value: a copy is a snapshot (stepping either leaves the other as it was), and the
-// copy steps to the same bits as the scene it was taken from.
+// copy steps to the same bits as the scene it was taken from. Copied over a scene whose storage
+// holds the bodies (without holding more than twice as many), the copy reuses that storage.
 struct Scene {
   Scene() = default;
   Scene(const Scene& other);
@@ -41,7 +51,7 @@ struct Scene {
   Scene& operator=(Scene&&) noexcept = default;
 
   SceneDescription description;  // what was built, kept for drawing and for building anew
-  std::unique_ptr<GELVA2D_POLYGON[]> storage;
+  SceneStorage storage;
   std::int64_t capacity = 0;  // bodies the storage holds
   std::int64_t dragged = -1;  // the body the mouse drags (or has grabbed), or -1
   SceneGrabState grab;

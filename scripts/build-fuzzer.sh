@@ -2,8 +2,9 @@
 # Builds one of the libFuzzer targets of tests/fuzz with clang, AddressSanitizer and UBSan:
 #   scripts/build-fuzzer.sh NAME OUTPUT_FILE
 # NAME is dib_region (the DIB reader and the bitmap-to-region scan), cursor_file (the
-# cursor-file reader) or scene_file (the scene-file reader, with toml++ compiled in so that the
-# fuzzer sees inside the parser too).
+# cursor-file reader), scene_file (the scene-file reader, with toml++ compiled in so that the
+# fuzzer sees inside the parser too) or scene_state (the state-file reader, and the frames of
+# the scenes it accepts).
 set -euo pipefail
 name=${1:?fuzzer name} out=${2:?output file}
 defines=()
@@ -27,6 +28,17 @@ case $name in
     # As the shipped library is built: without toml++'s debug assertions, one of which stops at
     # a key starting with a character such as '&', which the parser then refuses as it should.
     defines=(-DTOML_HEADER_ONLY=1 -DNDEBUG)
+    ;;
+  scene_state)
+    sources=(scene/scene_state_file.cpp scene/scene.cpp scene/scene_description.cpp
+      scene/scene_world_state.cpp scene/scene_mouse.cpp scene/scene_grab.cpp scene/blow_up.cpp
+      scene/collision_pass.cpp scene/scene_threads.cpp scene/scene_parallel_serial.cpp
+      softbody/closest_point.cpp softbody/collision.cpp softbody/extended_arithmetic.cpp
+      softbody/forces.cpp softbody/integration.cpp softbody/mouse_spring.cpp
+      softbody/polygon_construction.cpp softbody/ring_collision.cpp softbody/ring_point_extended.cpp
+      softbody/world.cpp geometry/segment_intersection.cpp geometry/vector.cpp
+      window/framework_state.cpp support/output_file.cpp support/fatal.cpp)
+    packages=(zlib)
     ;;
   *)
     echo "build-fuzzer: no fuzzer named $name" >&2

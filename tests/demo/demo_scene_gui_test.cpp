@@ -4,6 +4,7 @@
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -16,10 +17,10 @@
 #include <string>
 #include <thread>
 
-#include <unistd.h>
-
 #include "scene/blow_up.h"
 #include "scene/scene_file.h"
+#include "scene/scene_mouse.h"
+#include "scene/scene_state_file.h"
 #include "scene/scene_view.h"
 #include "tests/demo/demo_process.h"
 #include "tests/demo/gui_waits.h"
@@ -89,10 +90,23 @@ class DemoScene : public ::testing::Test {
 
   // Every body of SCENE drawn in its colour around its centre, as built and not yet stepped.
   void ExpectBodiesWhereBuilt(const SceneDescription& scene, const ScreenView& v) {
+    std::vector<BodyPlace> places;
+    for (const SceneBody& body : scene.bodies)
+      places.push_back({body.colour, body.x, body.y, body.radius});
+    ExpectBodiesAt(places, v);
+  }
+
+  struct BodyPlace {
+    SceneColour colour;
+    float x, y, radius;  // world units
+  };
+
+  // Each body drawn in its colour within RADIUS of (X, Y).
+  void ExpectBodiesAt(const std::vector<BodyPlace>& places, const ScreenView& v) {
     const ScreenCapture shot = ScreenCapture::Take();
     int found = 0;
-    for (std::size_t i = 0; i < scene.bodies.size(); ++i) {
-      const SceneBody& body = scene.bodies[i];
+    for (std::size_t i = 0; i < places.size(); ++i) {
+      const BodyPlace& body = places[i];
       const int r = static_cast<int>(std::ceil(body.radius * v.Scale()));
       const int x = static_cast<int>(std::lround(v.X(body.x)));
       const int y = static_cast<int>(std::lround(v.Y(body.y)));
@@ -100,9 +114,20 @@ class DemoScene : public ::testing::Test {
       EXPECT_GT(blob.count, 10) << "body " << i << " at (" << body.x << ", " << body.y << ")";
       found += blob.count > 10 ? 1 : 0;
     }
-    EXPECT_EQ(found, static_cast<int>(scene.bodies.size()));
-    if (found != static_cast<int>(scene.bodies.size()))
+    EXPECT_EQ(found, static_cast<int>(places.size()));
+    if (found != static_cast<int>(places.size()))
       shot.SavePpm(::testing::TempDir() + "demo_scene_bodies.ppm");
+  }
+
+  // The window of a demo started with --windowed, and its place on the screen.
+  Window DemoWindow(XTestInput& input, const std::string& title, XTestInput::Geometry& g) {
+    const Window window = input.WaitForWindowNamed(title.c_str());
+    if (window == None) return window;
+    EXPECT_TRUE(WaitUntil(5, [&] {
+      g = input.RootGeometry(window);
+      return g.x == 560 && g.y == 240;
+    }));
+    return window;
   }
 
   std::unique_ptr<VirtualXServer> server_;
@@ -201,6 +226,87 @@ TEST_F(DemoScene, ColoursPauseStepReloadAndDrag) {
   EXPECT_EQ(demo.WaitForExit(10), 0);
 }
 
+TEST_F(DemoScene, SKeepsASnapshotAndLGoesBackToTheSamePicture) {
+  const SceneDescription scene = Load();
+  DemoProcess demo(GELVA2D_DEMO_BINARY, nullptr,
+                   {"--scene", scene_path_, "--windowed", "--frames", "150"});
+  XTestInput input;
+  XTestInput::Geometry g{};
+  const Window window = DemoWindow(input, kTitle, g);
+  ASSERT_NE(window, static_cast<Window>(None)) << "no demo window appeared";
+  const ScreenView v{g.x, g.y, ViewOfWorld(scene.world, 800, 600)};
+  const auto title_becomes = [&](const std::string& title) {
+    const bool shown = WaitUntil(10, [&] { return input.WindowName(window) == title; });
+    EXPECT_TRUE(shown) << input.WindowName(window) << " is not " << title;
+    return shown;
+  };
+  const std::string paused = std::string(kTitle) + " (paused)";
+  ASSERT_TRUE(title_becomes(paused));
+
+  input.KeyTap(XK_s);
+  ASSERT_TRUE(title_becomes(paused + " (snapshot kept at frame 150)"));
+  Sleep(0.3);
+  const ScreenCapture kept = ScreenCapture::Take();
+  // On for a while: the pile falls on.
+  input.KeyTap(XK_space);
+  ASSERT_TRUE(title_becomes(std::string(kTitle) + " (snapshot kept at frame 150)"));
+  Sleep(1.0);
+  input.KeyTap(XK_space);
+  ASSERT_TRUE(title_becomes(paused + " (snapshot kept at frame 150)"));
+  Sleep(0.3);
+  EXPECT_GT(Differences(kept, ScreenCapture::Take(), v), 500) << "the pile did not move on";
+
+  input.KeyTap(XK_l);
+  ASSERT_TRUE(title_becomes(paused + " (back to the snapshot at frame 150)"));
+  Sleep(0.3);
+  const ScreenCapture back = ScreenCapture::Take();
+  EXPECT_EQ(Differences(kept, back, v), 0) << "L did not go back to the snapshot's picture";
+  if (Differences(kept, back, v) != 0) {
+    kept.SavePpm(::testing::TempDir() + "demo_snapshot_kept.ppm");
+    back.SavePpm(::testing::TempDir() + "demo_snapshot_back.ppm");
+  }
+  input.KeyTap(XK_Escape);
+  EXPECT_EQ(demo.WaitForExit(10), 0);
+}
+
+TEST_F(DemoScene, LoadStateStartsFromTheSavedBodies) {
+  // The pile 300 frames on, saved by the scene module as any program saves it.
+  InstallSceneMouse();
+  Scene saved;
+  BuildScene(saved, Load());
+  for (int frame = 0; frame < 300; ++frame) StepScene(saved);
+  const std::string state_path = folder_ + "/pile-300.state";
+  ASSERT_EQ(SaveSceneState(saved, state_path), "");
+
+  // One frame run, then paused: each body where the state has it.
+  DemoProcess demo(GELVA2D_DEMO_BINARY, nullptr,
+                   {"--load-state", state_path, "--windowed", "--frames", "1"});
+  XTestInput input;
+  XTestInput::Geometry g{};
+  const std::string title = "Corvane Gelva 2D demo: pile-300.state";
+  const Window window = DemoWindow(input, title, g);
+  ASSERT_NE(window, static_cast<Window>(None)) << "no demo window appeared";
+  ASSERT_TRUE(WaitUntil(10, [&] { return input.WindowName(window) == title + " (paused)"; }))
+      << input.WindowName(window);
+  Sleep(0.3);
+  std::vector<BodyPlace> places;
+  for (std::size_t i = 0; i < saved.bodies().size(); ++i) {
+    const GELVA2D_BODY& body = saved.bodies()[i].BODY;
+    const int ring = body.NUMPOINTS - 1;
+    double x = 0, y = 0;
+    for (int k = 1; k <= ring; ++k) {
+      x += body.POINTS[k].POS.X;
+      y += body.POINTS[k].POS.Y;
+    }
+    const SceneBody& described = saved.description.bodies[i];
+    places.push_back({described.colour, static_cast<float>(x / ring), static_cast<float>(y / ring),
+                      described.radius});
+  }
+  ExpectBodiesAt(places, {g.x, g.y, ViewOfWorld(saved.description.world, 800, 600)});
+  input.KeyTap(XK_Escape);
+  EXPECT_EQ(demo.WaitForExit(10), 0);
+}
+
 TEST_F(DemoScene, AWorldThatBlowsUpIsSaidOnceInTheTitleAndOnStandardError) {
   // The demo's world with a time step its massless body does not hold: it tears at frame 74.
   SceneDescription scene = DemoSceneDescription();
@@ -247,6 +353,13 @@ TEST_F(DemoScene, ABadSceneFileEndsTheProgramBeforeAnythingOpens) {
   EXPECT_EQ(bad_option.output,
             "gelva2d-demo: --windowed and --fullscreen go alone: give one of them once\n"
             "Try 'gelva2d-demo --help'.\n");
+  // A state file that is not one: refused before anything opens, too.
+  const CommandResult bad_state = RunCommand("DISPLAY=:9999 " + std::string(GELVA2D_DEMO_BINARY) +
+                                             " --load-state " + scene_path_);
+  EXPECT_EQ(bad_state.exit_code, 2);
+  EXPECT_EQ(bad_state.output, "gelva2d-demo: " + scene_path_ +
+                                  ": not a state file (it does not begin with a state file's "
+                                  "signature)\n");
   const CommandResult help =
       RunCommand("DISPLAY=:9999 " + std::string(GELVA2D_DEMO_BINARY) + " --help");
   EXPECT_EQ(help.exit_code, 0);

@@ -127,3 +127,48 @@ def test_bad_state_files_are_refused(tmp_path):
         scene.save_state(tmp_path / "no" / "x.state")
     with pytest.raises(gelva2d.StateError, match="<pickle>: not a state file"):
         pickle.loads(pickle.dumps(scene).replace(b"\x89G2D", b"\x89G2E"))
+
+
+def test_the_file_is_as_docs_state_files_md_lays_it_out(tmp_path):
+    """Read with struct and zlib alone, as the documentation describes the file."""
+    import struct
+    import zlib
+
+    scene = gelva2d.load_scene(gelva2d.SCENES_DIR + "/ring-sizes.toml")
+    scene.step(120)
+    scene.save_state(tmp_path / "rings.state")
+    data = (tmp_path / "rings.state").read_bytes()
+
+    assert data[:8] == b"\x89G2D\r\n\x1a\n"
+    version, length = struct.unpack_from("<IQ", data, 8)
+    assert (version, length) == (1, len(data))
+    assert struct.unpack_from("<I", data, len(data) - 4)[0] == zlib.crc32(data[:-4])
+
+    world = scene.description["world"]
+    min_x, min_y, max_x, max_y, gravity, time_step, collision, grab, count = struct.unpack_from(
+        "<6fiBI", data, 20)
+    assert [min_x, min_y, max_x, max_y] == [*world["min"], *world["max"]]
+    assert (gravity, time_step, grab) == (world["gravity"], world["time_step"], 0)
+    assert count == len(scene.bodies)
+    at = 53
+    for described in scene.description["body"]:
+        x, y, radius, mass, pressure, points, r, g, b, drag = struct.unpack_from("<5fi3fB", data, at)
+        assert ([x, y], radius, points, [r, g, b]) == (described["centre"], described["radius"],
+                                                      described["points"], described["colour"])
+        at += 37
+    frame, dragged = struct.unpack_from("<qq", data, at)
+    assert (frame, dragged) == (120, scene.dragged)
+    at += 33 + 67
+    for body in scene.bodies:
+        numpoints = struct.unpack_from("<i", data, at)[0]
+        assert numpoints == body.ring_points + 1
+        at += 25
+        records = np.frombuffer(data, np.float32, (numpoints + 1) * 9, at).reshape(-1, 9)
+        assert same_bits(records[:numpoints, 0:2].copy(), np.array(body.positions))
+        assert same_bits(records[:numpoints, 3:5].copy(), np.array(body.velocities))
+        springs = np.frombuffer(data, np.int32, numpoints * 6, at + (numpoints + 1) * 36)
+        ends = springs.reshape(-1, 6)[:, :2]
+        n = body.ring_points
+        assert ends.tolist() == [[k, k + 1] for k in range(1, n)] + [[n, 1], [n + 1, n + 2]]
+        at += (numpoints + 1) * 36 + numpoints * 36
+    assert at == len(data) - 4

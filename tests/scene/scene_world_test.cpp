@@ -129,6 +129,18 @@ TEST(SceneWorlds, ACopyIsASnapshotThatStepsAsItsScene) {
   larger = kept;
   EXPECT_TRUE(SameBytes(larger, kept));
   EXPECT_EQ(larger.capacity, static_cast<std::int64_t>(kept.bodies().size()));
+
+  // Assigned over a scene of as many bodies: into its own storage, and stepping on as the scene.
+  Scene same;
+  BuildScene(same, run.description);
+  const GELVA2D_POLYGON* own = same.storage.get();
+  same = kept;
+  EXPECT_EQ(same.storage.get(), own);
+  EXPECT_TRUE(SameBytes(same, kept));
+  EXPECT_EQ(same.frame, kept.frame);
+  DraggedRun reused{run.description, true, std::move(same)};
+  for (int frame = 80; frame < FRAMES; ++frame) StepWithDrag(reused);
+  EXPECT_TRUE(SameBytes(reused.scene, run.scene));
 }
 
 }  // namespace
