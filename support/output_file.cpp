@@ -111,7 +111,8 @@ struct StoppingSignalsBlocked {
 void RandomSuffix(char* out) {
   static const char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   unsigned char bytes[6];
-  if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+  // getentropy: glibc's and the WebAssembly build's C library have it.
+  if (getentropy(bytes, sizeof bytes) != 0) {
     // Without entropy yet: the clock and the process are enough to make a clash unlikely, and
     // a clash is only retried.
     timespec now{};

@@ -93,6 +93,37 @@ TEST_F(Testbed, PauseAndSpaceToggleAndTheTitleSaysSo) {
   EXPECT_FALSE(TESTBED.paused);
 }
 
+TEST_F(Testbed, SKeepsASnapshotAndLGoesBackToIt) {
+  // Nothing kept yet: L says so and changes nothing.
+  Press('L');
+  Frame();
+  EXPECT_EQ(reports, std::vector<std::string>{"no snapshot to go back to: S keeps one"});
+  EXPECT_TRUE(titles.empty());
+
+  for (int frame = 0; frame < 40; ++frame) StepScene(SCENE);
+  Press('S');
+  Frame();
+  EXPECT_EQ(titles.back(), "Corvane Gelva 2D demo (snapshot kept at frame 40)");
+  const Scene kept = SCENE;
+  for (int frame = 0; frame < 60; ++frame) StepScene(SCENE);
+  Press('L');
+  Frame();
+  EXPECT_EQ(titles.back(), "Corvane Gelva 2D demo (back to the snapshot at frame 40)");
+  EXPECT_EQ(SCENE.frame, 40);
+  EXPECT_EQ(std::memcmp(static_cast<const void*>(SCENE.storage.get()),
+                        static_cast<const void*>(kept.storage.get()), 3 * sizeof(GELVA2D_POLYGON)),
+            0);
+  // Again: the snapshot stays as it was kept, whatever the scene did since.
+  for (int frame = 0; frame < 60; ++frame) StepScene(SCENE);
+  Press('L');
+  Frame();
+  EXPECT_EQ(SCENE.frame, 40);
+  // A world built anew says nothing of the snapshot.
+  Press('R');
+  Frame();
+  EXPECT_EQ(titles.back(), "Corvane Gelva 2D demo");
+}
+
 TEST_F(Testbed, StepKeyStepsOneFrameAPressWhilePausedOnly) {
   Press('N');
   Frame();
