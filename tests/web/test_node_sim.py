@@ -172,3 +172,18 @@ def test_help_says_the_build_runs_on_one_thread():
     web_help = run(web(), ["--help"]).stdout.decode()
     assert web_help.startswith(native_help)
     assert "one thread" in web_help[len(native_help):]
+
+
+@pytest.mark.parametrize("name", ["demo", "pile", "ring-sizes"])
+def test_state_files_are_the_same_bytes_and_go_on_alike(name, tmp_path):
+    # Each program saves the same state file, and goes on from the other's to the same bytes.
+    scene, drag = SCENES / f"{name}.toml", DRAGS[name][0]
+    states = {}
+    for who, program in (("native", native()), ("web", web())):
+        states[who] = tmp_path / f"{who}.state"
+        saved = run(program, ["--scene", scene, "--frames", 100, "--drag", drag,
+                              "--save-state", states[who]])
+        assert saved.returncode == 0, saved.stderr.decode()
+    assert states["native"].read_bytes() == states["web"].read_bytes()
+    for state in states.values():
+        assert_same(["--load-state", state, "--frames", 150, "--every", 50, "--drag", drag])
