@@ -14,6 +14,7 @@
 #include "scene/scene.h"
 #include "scene/scene_mouse.h"
 #include "scene/scene_threads.h"
+#include "softbody/watched_step.h"
 
 namespace {
 
@@ -119,8 +120,8 @@ void BM_PileCollisionPass(benchmark::State& state) {
   SetSceneThreads(0);
 }
 
-// The steps of a frame on the settled pile, each followed by its body's blow-up check when CHECK
-// is set, as StepScene does.
+// The steps of a frame on the settled pile, each watching its body's numbers when CHECK is set,
+// as StepScene does until a world blows up.
 void StepPile(benchmark::State& state, bool check) {
   const int count = static_cast<int>(state.range(0));
   Scene scene;
@@ -132,8 +133,12 @@ void StepPile(benchmark::State& state, bool check) {
   for (auto _ : state) {
     SceneParallelFor(count, 32, [&](std::int64_t begin, std::int64_t end) {
       for (std::int64_t i = begin; i < end; ++i) {
-        bodies[i].BODY.UPDATE(GELVA2D_DELTA, GELVA2D_EANABLEALLAIR);
-        if (check && !BodyIsFinite(bodies[i].BODY)) non_finite.fetch_add(1);
+        if (!check) {
+          bodies[i].BODY.UPDATE(GELVA2D_DELTA, GELVA2D_EANABLEALLAIR);
+        } else if (!StepBodyWatchingNumbers(bodies[i].BODY, GELVA2D_DELTA,
+                                            GELVA2D_EANABLEALLAIR)) {
+          non_finite.fetch_add(1);
+        }
       }
     });
   }
@@ -152,8 +157,8 @@ void BM_PileStepsWithBlowUpCheck(benchmark::State& state) {
   StepPile(state, true);
 }
 
-// The blow-up check of a frame alone, from memory: every body's numbers tested once, on one
-// thread, with nothing else touching them first. An upper bound of what the check costs.
+// A separate pass over every number of every body (BodyIsFinite), from memory, on one thread:
+// what the check would cost a frame were it not done inside the steps.
 void BM_PileBlowUpCheck(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const Scene& settled = SettledPile(count);

@@ -24,7 +24,8 @@ struct SceneBlowUp {
 };
 
 // Whether every number of the body's points 1 to NUMPOINTS (position, velocity, force) is
-// finite. One pass of integer tests over records that the body's step has just been through.
+// finite. One pass of integer tests over the records. A scene's frame does not need it: each
+// body's step watches its numbers as it stores them (softbody/watched_step.h).
 bool BodyIsFinite(const GELVA2D_BODY& body);
 
 // What the programs say, after their own name: "the world blew up at frame 47: the points of

@@ -13,6 +13,7 @@
 #include "scene/scene_threads.h"
 #include "softbody/collision.h"
 #include "softbody/mouse_spring.h"
+#include "softbody/watched_step.h"
 
 namespace {
 // From this many bodies on, the frame takes the broad phase and the threads.
@@ -149,9 +150,12 @@ void StepScene(Scene& scene, SceneBodyHook hook, void* context) {
     for (std::int64_t i = 0; i < count; ++i) {
       const bool dragged = i == scene.dragged;
       if (dragged) GELVA2D_MOUSESPRINGON();
-      bodies[i].BODY.UPDATE(GELVA2D_DELTA, GELVA2D_EANABLEALLAIR);
-      if (watch && scene.blow_up.frame == 0 && !BodyIsFinite(bodies[i].BODY))
-        scene.blow_up = {scene.frame + 1, i};
+      if (watch && scene.blow_up.frame == 0) {
+        if (!StepBodyWatchingNumbers(bodies[i].BODY, GELVA2D_DELTA, GELVA2D_EANABLEALLAIR))
+          scene.blow_up = {scene.frame + 1, i};
+      } else {
+        bodies[i].BODY.UPDATE(GELVA2D_DELTA, GELVA2D_EANABLEALLAIR);
+      }
       if (hook != nullptr) hook(bodies[i], i, context);
       if (dragged) GELVA2D_MOUSESPRINGOFF();
     }
@@ -169,8 +173,9 @@ void StepScene(Scene& scene, SceneBodyHook hook, void* context) {
   SceneParallelFor(count, STEP_GRAIN, [&](std::int64_t begin, std::int64_t end) {
     for (std::int64_t i = begin; i < end; ++i) {
       RespondAsTested(bodies, i, scene.collisions);
-      bodies[i].BODY.UPDATE(delta, all_air);
-      if (watch && !BodyIsFinite(bodies[i].BODY)) {
+      if (!watch) {
+        bodies[i].BODY.UPDATE(delta, all_air);
+      } else if (!StepBodyWatchingNumbers(bodies[i].BODY, delta, all_air)) {
         std::int64_t seen = first_non_finite.load(std::memory_order_relaxed);
         while (i < seen && !first_non_finite.compare_exchange_weak(seen, i)) {
         }

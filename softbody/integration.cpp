@@ -1,17 +1,35 @@
+#include <cstdint>
+#include <cstring>
+
 #include "softbody/body.h"
+#include "softbody/watched_step.h"
 
 namespace {
 constexpr double WALL_RESTITUTION = -0.1;  // across a wall that was hit: reversed, cut to a tenth
 constexpr double WALL_FRICTION = 0.95;     // along a wall that was hit
 constexpr float PRESSURE_STEPS = 100.0f;   // the pressure ramps up over this many steps
 
-float Stored(double value) { return static_cast<float>(value); }
-}  // namespace
+float Stored(double value) {
+  return static_cast<float>(value);
+}
 
-void GELVA2D_BODY::ADDEULER(float DT) {
-  const bool has_walls = MASS != 0.0f;
-  for (int I = 1; I <= NUMPOINTS; ++I) {
-    GELVA2D_POINT& p = POINTS[I];
+// 1 for an infinity or a NaN (every exponent bit set), 0 for a finite number.
+std::uint32_t NotFinite(float value) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return (bits & 0x7F800000u) == 0x7F800000u ? 1u : 0u;
+}
+
+// Semi-implicit Euler with damped bounces off the world box, point by point. WATCH: also answers
+// whether every position and velocity came out finite, tested on the numbers just stored.
+template <bool WATCH>
+bool EulerStep(GELVA2D_BODY& body, float DT) {
+  const TGLVECTOR& MIN = body.MIN;
+  const TGLVECTOR& MAX = body.MAX;
+  const bool has_walls = body.MASS != 0.0f;
+  std::uint32_t not_finite = 0;
+  for (int I = 1; I <= body.NUMPOINTS; ++I) {
+    GELVA2D_POINT& p = body.POINTS[I];
 
     // X first: velocity, wall, position.
     p.VEL.X = Stored(p.VEL.X + static_cast<double>(p.FORCE.X) / GELVA2D_POINT_MASS * DT);
@@ -51,15 +69,36 @@ void GELVA2D_BODY::ADDEULER(float DT) {
       if (p.POS.X > MAX.X) p.POS.X = MAX.X;
       if (p.POS.Y > MAX.Y) p.POS.Y = MAX.Y;
     }
+    if constexpr (WATCH)
+      not_finite |=
+          NotFinite(p.POS.X) | NotFinite(p.POS.Y) | NotFinite(p.VEL.X) | NotFinite(p.VEL.Y);
   }
+  return not_finite == 0;
+}
+
+void RampPressure(GELVA2D_BODY& body, bool ALLAIR) {
+  if (ALLAIR) {
+    body.PRESSURE = body.ULTIMATEPRESSURE;
+  } else if (body.PRESSURE < body.ULTIMATEPRESSURE) {
+    body.PRESSURE =
+        Stored(body.PRESSURE + static_cast<double>(body.ULTIMATEPRESSURE) / PRESSURE_STEPS);
+  }
+}
+}  // namespace
+
+void GELVA2D_BODY::ADDEULER(float DT) {
+  EulerStep<false>(*this, DT);
 }
 
 void GELVA2D_BODY::UPDATE(float DT, bool ALLAIR) {
   ADDACCUMOLATIONFORCE();
   ADDEULER(DT);
-  if (ALLAIR) {
-    PRESSURE = ULTIMATEPRESSURE;
-  } else if (PRESSURE < ULTIMATEPRESSURE) {
-    PRESSURE = Stored(PRESSURE + static_cast<double>(ULTIMATEPRESSURE) / PRESSURE_STEPS);
-  }
+  RampPressure(*this, ALLAIR);
+}
+
+bool StepBodyWatchingNumbers(GELVA2D_BODY& body, float DT, bool ALLAIR) {
+  body.ADDACCUMOLATIONFORCE();
+  const bool finite = EulerStep<true>(body, DT);
+  RampPressure(body, ALLAIR);
+  return finite;
 }

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "scene/scene.h"
@@ -108,6 +109,43 @@ INSTANTIATE_TEST_SUITE_P(Scenes, SceneBlowUpFrame,
                              BlowUpCase{"PileAt0_02EveryCore", "pile.toml", 0.02f, 0, 120},
                              BlowUpCase{"WideWorldAt0_03", "wide-world.toml", 0.03f, 0, 100}),
                          CaseName());
+
+// Random worlds of every ring size, with and without mass, at time steps from safe to far too
+// long: the frame checks positions and velocities as the step stores them, and a force that is
+// not finite shows in its velocity in the same step; the reference looks at every number.
+TEST(SceneBlowUp, RandomWorldsAreNotedWhereTheReferenceFindsThem) {
+  InstallSceneMouse();
+  std::mt19937 random(74);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  int blown = 0;
+  for (int world = 0; world < 40; ++world) {
+    SceneDescription d;
+    d.world = {-12.0f, -12.0f, 12.0f, 12.0f, -9.81f, 0.008f + 0.04f * unit(random),
+               static_cast<std::int32_t>(world % 3)};
+    const int bodies = 2 + world % 4;
+    for (int b = 0; b < bodies; ++b)
+      d.bodies.push_back({-8.0f + 16.0f * unit(random), -8.0f + 16.0f * unit(random),
+                          0.5f + 1.5f * unit(random), unit(random) < 0.3f ? 0.0f : 1.0f,
+                          200.0f * unit(random),
+                          3 + static_cast<std::int32_t>(125 * unit(random)), DefaultBodyColour(b)});
+    ASSERT_EQ(CheckSceneDescription(d), "") << world;
+    Scene scene;
+    BuildScene(scene, d);
+    long long expected_frame = 0;
+    std::int64_t expected_body = -1;
+    for (long long frame = 1; frame <= 300 && expected_frame == 0; ++frame) {
+      StepScene(scene);
+      expected_body = FirstNonFiniteBody(scene);
+      if (expected_body >= 0) expected_frame = frame;
+      ASSERT_EQ(scene.blow_up.frame, expected_frame) << "world " << world << ", frame " << frame;
+      ASSERT_EQ(scene.blow_up.body, expected_body) << "world " << world << ", frame " << frame;
+    }
+    blown += expected_frame > 0 ? 1 : 0;
+  }
+  // Both kinds of world were among them.
+  EXPECT_GT(blown, 5);
+  EXPECT_LT(blown, 35);
+}
 
 TEST(SceneBlowUp, AWorldThatHoldsNotesNothing) {
   InstallSceneMouse();
