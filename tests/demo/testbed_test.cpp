@@ -5,6 +5,7 @@
 #include "demo/testbed.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -232,7 +233,10 @@ class SceneFolder : public Testbed {
  protected:
   void SetUp() override {
     Testbed::SetUp();
-    folder_ = ::testing::TempDir() + "testbed-scenes";
+    // A folder of each test's own: the tests of this file may run at the same time.
+    folder_ = ::testing::TempDir() + "testbed-scenes-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+              std::to_string(getpid());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_ + "/more.toml");
     const std::string world = "[world]\nmin = [-5, -5]\nmax = [5, 5]\ngravity = -1\n";
