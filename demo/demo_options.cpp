@@ -11,8 +11,7 @@
 #include "support/command_line.h"
 
 const char* const DEMO_USAGE =
-    "Usage: gelva2d-demo [--scene FILE | --load-state FILE] [--windowed | --fullscreen]\n"
-    "                    [--realtime] [--frames N]\n"
+    "Usage: gelva2d-demo [OPTION]...\n"
     "\n"
     "Soft bodies in a box: rings of mass points joined by damped springs and blown up by gas\n"
     "pressure fall, bounce off the walls and push each other away. Without --scene it is the\n"
