@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "scene/scene.h"
+#include "scene/scene_file.h"
 #include "scene/scene_mouse.h"
 #include "scene/scene_threads.h"
 #include "softbody/watched_step.h"
@@ -135,8 +136,7 @@ void StepPile(benchmark::State& state, bool check) {
       for (std::int64_t i = begin; i < end; ++i) {
         if (!check) {
           bodies[i].BODY.UPDATE(GELVA2D_DELTA, GELVA2D_EANABLEALLAIR);
-        } else if (!StepBodyWatchingNumbers(bodies[i].BODY, GELVA2D_DELTA,
-                                            GELVA2D_EANABLEALLAIR)) {
+        } else if (!StepBodyWatchingNumbers(bodies[i].BODY, GELVA2D_DELTA, GELVA2D_EANABLEALLAIR)) {
           non_finite.fetch_add(1);
         }
       }
@@ -193,6 +193,67 @@ void BM_MemoryPerBody(benchmark::State& state) {
   state.counters["description bytes/body"] = sizeof(SceneBody);
 }
 
+// A pile of another layout: 200 x 50 balls of 32 points in a wide, low box, put in as two grids
+// (the even rows, then the odd rows), so that bodies numbered far apart lie side by side.
+constexpr const char* WIDE_LOW_PILE = R"(
+[world]
+min = [-100.0, -2.0]
+max = [100.0, 60.0]
+gravity = -9.81
+
+[[grid]]
+origin = [-99.0, -1.0]
+count = [200, 25]
+spacing = [0.99, 2.2]
+radius = 0.4
+mass = 1.0
+pressure = 10.0
+points = 32
+
+[[grid]]
+origin = [-98.5, 0.1]
+count = [199, 25]
+spacing = [0.99, 2.2]
+radius = 0.4
+mass = 1.0
+pressure = 10.0
+points = 32
+)";
+
+constexpr int WIDE_LOW_SETTLING_FRAMES = 600;
+constexpr int WIDE_LOW_TIMED_FRAMES = 300;
+
+// Frames 601 to 900 of the wide, low pile, per frame. Argument: threads (0: every core).
+void BM_WideLowPileFrame(benchmark::State& state) {
+  static std::unique_ptr<Scene> settled;
+  if (!settled) {
+    SceneDescription description;
+    SceneFileError error;
+    if (!ParseSceneText(WIDE_LOW_PILE, "wide-low pile", description, error)) {
+      state.SkipWithError(error.message.c_str());
+      return;
+    }
+    InstallSceneMouse();
+    settled = std::make_unique<Scene>();
+    BuildScene(*settled, description);
+    SetSceneThreads(0);
+    for (int frame = 0; frame < WIDE_LOW_SETTLING_FRAMES; ++frame) StepScene(*settled);
+  }
+  Scene scene;
+  CopyPile(*settled, scene);
+  SetSceneThreads(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    RestorePile(*settled, scene);
+    state.ResumeTiming();
+    for (int frame = 0; frame < WIDE_LOW_TIMED_FRAMES; ++frame) StepScene(scene);
+  }
+  Report(state, static_cast<int>(settled->description.bodies.size()));
+  state.counters["frames/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * WIDE_LOW_TIMED_FRAMES, benchmark::Counter::kIsRate);
+  SetSceneThreads(0);
+}
+
 const std::vector<std::int64_t> SIZES = {10, 100, 1000, 10000};
 const std::vector<std::int64_t> THREADS = {1, 0};
 
@@ -213,6 +274,12 @@ BENCHMARK(BM_PileStepsWithBlowUpCheck)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_PileBlowUpCheck)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_WideLowPileFrame)
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(3)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 BENCHMARK(BM_MemoryPerBody)->Iterations(1);
 
 }  // namespace
