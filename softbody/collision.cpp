@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "geometry/segment_intersection.h"
@@ -74,29 +75,95 @@ Box BoxAround(const SpringCorners& c) {
           std::max(std::max(p[0].Y, p[1].Y), std::max(p[2].Y, p[3].Y))};
 }
 
-// A box around every corner of the tested springs (1 to NUMPOINTS - 2), found from the points
-// alone: when each tested spring's ends lie among points 1 to NUMPOINTS - 1, so do the mirrored
-// corners, and the box of those points holds them all. False when some spring reaches
-// elsewhere, or when a coordinate is NaN, which would defeat every comparison of boxes.
-bool BoxOfRing(const GELVA2D_BODY& body, Box& box) {
-  const int last = body.NUMPOINTS - 1;
-  if (last > GELVA2D_MAXPOINTS) return false;
-  for (int k = 1; k <= body.NUMPOINTS - 2; ++k) {
-    const GELVA2D_SPRING& s = body.SPRINGS[k];
-    if (s.I < 1 || s.I > last || s.J < 1 || s.J > last) return false;
-  }
-  constexpr float INF = std::numeric_limits<float>::infinity();
-  box = {INF, INF, -INF, -INF};
-  bool nan = false;
-  for (int i = 1; i <= last; ++i) {
-    const TGLVECTOR& p = body.POINTS[i].POS;
+// X and Y of points 1 to LAST in the order of the points, lowest and highest as a scan keeps them:
+// a point replaces the value held only when strictly lower (or higher).
+void ScanInOrder(const GELVA2D_POINT* point, int last, Box& box) {
+  for (int i = 0; i < last; ++i) {
+    const TGLVECTOR& p = point[i].POS;
     box.min_x = std::min(box.min_x, p.X);
     box.min_y = std::min(box.min_y, p.Y);
     box.max_x = std::max(box.max_x, p.X);
     box.max_y = std::max(box.max_y, p.Y);
-    nan |= std::isnan(p.X) || std::isnan(p.Y);
   }
-  return !nan;
+}
+
+typedef float PointPair __attribute__((vector_size(16)));  // X, Y of one point, X, Y of another
+typedef std::int32_t PairMask __attribute__((vector_size(16)));
+typedef std::uint32_t EndPairs __attribute__((vector_size(16)));  // I, J of one spring, of another
+
+PointPair PairOf(const GELVA2D_POINT* point, int a, int b) {
+  return PointPair{point[a].POS.X, point[a].POS.Y, point[b].POS.X, point[b].POS.Y};
+}
+
+// The lowest (or highest: PICK is the one of two that is kept) of what scans of parts of the
+// points kept. Equal values are alike but for the sign of a zero: when zeros of both signs tie,
+// only the order of the points tells which a scan of all of them keeps, and the answer is false.
+template <typename Pick>
+bool Merge(const float (&kept)[4], Pick pick, float& merged) {
+  merged = pick(pick(kept[0], kept[1]), pick(kept[2], kept[3]));
+  if (merged != 0.0f) return true;
+  for (float k : kept)
+    if (k == 0.0f && std::signbit(k) != std::signbit(merged)) return false;
+  return true;
+}
+
+// A box around every corner of the tested springs (1 to NUMPOINTS - 2), found from the points
+// alone: when each tested spring's ends lie among points 1 to NUMPOINTS - 1, so do the mirrored
+// corners, and the box of those points holds them all. False when some spring reaches
+// elsewhere, or when a coordinate is NaN, which would defeat every comparison of boxes.
+// The box is the one a scan of the points in order finds, to the sign of a zero. The points are
+// scanned as four interleaved runs, two points to a vector, so that no chain of comparisons is
+// longer than a quarter of the ring; the runs' answers are merged, and in the rare case where
+// the merge cannot tell which zero a scan in order keeps, the points are scanned again in order.
+bool BoxOfRing(const GELVA2D_BODY& body, Box& box) {
+  const int last = body.NUMPOINTS - 1;
+  if (last > GELVA2D_MAXPOINTS) return false;
+  // Both bounds of an end at once: as unsigned, an end below 1 lies far above LAST. Two springs'
+  // ends to a vector.
+  const std::uint32_t points = static_cast<std::uint32_t>(last);
+  const EndPairs ends_past = {points, points, points, points};
+  PairMask outside = {0, 0, 0, 0};
+  const GELVA2D_SPRING* spring = body.SPRINGS.data();  // spring k at [k - 1]
+  const int springs = body.NUMPOINTS - 2;
+  for (int k = 0; k < springs; k += 2) {
+    const GELVA2D_SPRING& next = spring[k + 1 < springs ? k + 1 : k];
+    const EndPairs ends =
+        EndPairs{static_cast<std::uint32_t>(spring[k].I), static_cast<std::uint32_t>(spring[k].J),
+                 static_cast<std::uint32_t>(next.I), static_cast<std::uint32_t>(next.J)} -
+        EndPairs{1u, 1u, 1u, 1u};
+    outside |= ends >= ends_past;
+  }
+  if ((outside[0] | outside[1] | outside[2] | outside[3]) != 0) return false;
+  constexpr float INF = std::numeric_limits<float>::infinity();
+  box = {INF, INF, -INF, -INF};
+  if (last < 1) return true;
+  const GELVA2D_POINT* point = body.POINTS.data();  // point i at [i - 1]
+  PointPair low[2] = {{INF, INF, INF, INF}, {INF, INF, INF, INF}};
+  PointPair high[2] = {-low[0], -low[0]};
+  PairMask nan = {0, 0, 0, 0};
+  // Past the last point the runs take the first one again: a point seen twice changes nothing.
+  auto at = [&](int i) { return i < last ? i : 0; };
+  for (int i = 0; i < last; i += 4) {
+    const PointPair pair[2] = {PairOf(point, i, at(i + 1)), PairOf(point, at(i + 2), at(i + 3))};
+    for (int r = 0; r < 2; ++r) {
+      low[r] = pair[r] < low[r] ? pair[r] : low[r];
+      high[r] = high[r] < pair[r] ? pair[r] : high[r];
+      nan |= pair[r] != pair[r];
+    }
+  }
+  if ((nan[0] | nan[1] | nan[2] | nan[3]) != 0) return false;
+  const float low_x[4] = {low[0][0], low[0][2], low[1][0], low[1][2]};
+  const float low_y[4] = {low[0][1], low[0][3], low[1][1], low[1][3]};
+  const float high_x[4] = {high[0][0], high[0][2], high[1][0], high[1][2]};
+  const float high_y[4] = {high[0][1], high[0][3], high[1][1], high[1][3]};
+  auto lower = [](float a, float b) { return std::min(a, b); };
+  auto higher = [](float a, float b) { return std::max(a, b); };
+  if (!Merge(low_x, lower, box.min_x) || !Merge(low_y, lower, box.min_y) ||
+      !Merge(high_x, higher, box.max_x) || !Merge(high_y, higher, box.max_y)) {
+    box = {INF, INF, -INF, -INF};
+    ScanInOrder(point, last, box);
+  }
+  return true;
 }
 
 // The second body's springs whose boxes meet the first body's box, with their corners and

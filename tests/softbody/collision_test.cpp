@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -184,4 +186,73 @@ TEST_F(Collision, RespondingFromTakenPlacesEqualsRespondingToTheBody) {
       ASSERT_EQ(std::memcmp(&expected, &from_places, sizeof got), 0) << "trial " << trial;
     }
   }
+}
+
+// The box the collision test and the collision pass work from is the one a scan of the ring points
+// in order finds, to the last bit (the sign of a zero included), for rings of every size, with
+// zeros of both signs tying for lowest and highest, with infinities, NaN and springs that reach
+// outside the ring.
+TEST_F(Collision, CollisionBoxIsTheBoxOfAScanInOrder) {
+  std::mt19937 random(11);
+  // Zeros among ones of one sign: zero is then the lowest (or the highest) coordinate.
+  const float zeros_and_ones[] = {0.0f, -0.0f, 1.0f, 2.0f};
+  const float odd[] = {0.0f,
+                       -0.0f,
+                       3e38f,
+                       -3e38f,
+                       1e-40f,
+                       std::numeric_limits<float>::infinity(),
+                       -std::numeric_limits<float>::infinity(),
+                       std::numeric_limits<float>::quiet_NaN()};
+  constexpr float INF = std::numeric_limits<float>::infinity();
+  int mixed_zero_boxes = 0;
+  for (int trial = 0; trial < 20000; ++trial) {
+    const bool zeros = trial % 2 == 0;
+    const float sign = trial % 4 == 0 ? 1.0f : -1.0f;
+    auto value = [&] {
+      if (zeros) return sign * zeros_and_ones[random() % std::size(zeros_and_ones)];
+      return random() % 50 == 0 ? odd[random() % std::size(odd)]
+                                : std::uniform_real_distribution<float>(-20, 20)(random);
+    };
+    GELVA2D_POLYGON p = ZeroPolygon();
+    GELVA2D_BODY& body = p.BODY;
+    body.NUMPOINTS = static_cast<int>(random() % (GELVA2D_MAXPOINTS + 2));
+    for (int i = 1; i <= GELVA2D_MAXPOINTS; ++i) {
+      body.POINTS[i].POS = {value(), value(), 0.0f};
+      body.SPRINGS[i].I = i;
+      body.SPRINGS[i].J = i + 1;
+    }
+    if (random() % 20 == 0 && body.NUMPOINTS > 2) {
+      const int k = 1 + static_cast<int>(random() % (body.NUMPOINTS - 2));
+      const int ends[] = {0, -1, body.NUMPOINTS, std::numeric_limits<int>::min()};
+      (random() % 2 == 0 ? body.SPRINGS[k].I : body.SPRINGS[k].J) = ends[random() % 4];
+    }
+    // The scan in order.
+    bool expected = body.NUMPOINTS >= 3 && body.NUMPOINTS - 1 <= GELVA2D_MAXPOINTS;
+    float want[4] = {INF, INF, -INF, -INF};
+    for (int k = 1; expected && k <= body.NUMPOINTS - 2; ++k)
+      for (int end : {body.SPRINGS[k].I, body.SPRINGS[k].J})
+        if (end < 1 || end > body.NUMPOINTS - 1) expected = false;
+    for (int i = 1; expected && i <= body.NUMPOINTS - 1; ++i) {
+      const TGLVECTOR& q = body.POINTS[i].POS;
+      if (std::isnan(q.X) || std::isnan(q.Y)) expected = false;
+      want[0] = std::min(want[0], q.X);
+      want[1] = std::min(want[1], q.Y);
+      want[2] = std::max(want[2], q.X);
+      want[3] = std::max(want[3], q.Y);
+    }
+    float got[4] = {7.0f, 7.0f, 7.0f, 7.0f};
+    const bool boxed = GELVA2D_COLLISIONBOX(body, got[0], got[1], got[2], got[3]);
+    ASSERT_EQ(boxed, expected) << "trial " << trial;
+    if (!boxed) continue;
+    ASSERT_EQ(std::memcmp(got, want, sizeof got), 0)
+        << "trial " << trial << ": " << got[0] << " " << got[1] << " " << got[2] << " " << got[3];
+    bool negative = false, positive = false;
+    for (int i = 1; i <= body.NUMPOINTS - 1; ++i)
+      if (body.POINTS[i].POS.X == 0.0f && (want[0] == 0.0f || want[2] == 0.0f))
+        (std::signbit(body.POINTS[i].POS.X) ? negative : positive) = true;
+    mixed_zero_boxes += negative && positive;
+  }
+  // The case where the order of the points decides came up many times.
+  EXPECT_GT(mixed_zero_boxes, 100);
 }
