@@ -110,10 +110,12 @@ void BM_PileCollisionPass(benchmark::State& state) {
   CopyPile(settled, scene);
   SetSceneThreads(static_cast<int>(state.range(1)));
   const std::span<GELVA2D_POLYGON> bodies = scene.bodies();
-  // Every round times the pass of the frame after settling (see BM_PileFrame).
+  // Every round times the pass of the frame after settling (see BM_PileFrame), on its own: it
+  // takes every body's shape itself, where a frame's pass finds them taken after the steps.
   for (auto _ : state) {
     state.PauseTiming();
     RestorePile(settled, scene);
+    scene.collisions.taken_bodies = -1;
     state.ResumeTiming();
     TimedCollisionPass(bodies, scene.collisions);
   }
@@ -185,8 +187,8 @@ void BM_MemoryPerBody(benchmark::State& state) {
                       bytes(b.cell_start) + bytes(b.cell_bodies) + bytes(b.outsiders) +
                       bytes(b.cell_fill) + bytes(b.partner_slots) + bytes(b.pair_count) +
                       bytes(b.pairs) + bytes(b.last_pair_count) + bytes(b.last_pairs) +
-                      bytes(b.position_start) + bytes(b.positions) + bytes(b.response_start) +
-                      bytes(b.responses) + bytes(b.last_movable);
+                      bytes(b.position_start) + bytes(b.positions) + bytes(b.next_positions) +
+                      bytes(b.response_start) + bytes(b.responses) + bytes(b.last_movable);
   for (auto _ : state) benchmark::DoNotOptimize(work);
   state.counters["record bytes/body"] = sizeof(GELVA2D_POLYGON);
   state.counters["pass bytes/body"] = work / count;

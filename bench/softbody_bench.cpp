@@ -1,5 +1,5 @@
-// Cost of the simulation's hot paths: one body step, one collision test, one segment test, and a
-// whole headless run of the demo's world.
+// Cost of the simulation's hot paths: one body step, one ring taken for the collision tests, one
+// collision test, one segment test, and a whole headless run of the demo's world.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +11,7 @@
 #include "sim/scripted_mouse.h"
 #include "softbody/body.h"
 #include "softbody/collision.h"
+#include "softbody/ring_collision.h"
 
 namespace {
 GELVA2D_POLYGON g_body, g_first, g_second;
@@ -26,6 +27,25 @@ void BM_UpdateBody(benchmark::State& state) {
   state.counters["points"] = points;
 }
 BENCHMARK(BM_UpdateBody)->Arg(32)->Arg(128);
+
+// What a frame of many bodies spends on each body before its tests, the body's records at hand:
+// whether it is a plain ring, its points and segment boxes taken.
+void BM_TakeRingPoints(benchmark::State& state) {
+  const int points = static_cast<int>(state.range(0));
+  GELVA2D_IINITWORLD(-10, -12, 10, 8, -9.81f);
+  g_body.SETPOLYGON(-4, 3, 0.52f, 1, 85, points);
+  std::vector<float> room(static_cast<std::size_t>(GELVA2D_RINGROOM(g_body.BODY.NUMPOINTS)));
+  GELVA2D_RINGPOINTS ring{};
+  for (auto _ : state) {
+    bool taken =
+        GELVA2D_ISPLAINRING(g_body.BODY) && GELVA2D_TAKERINGPOINTS(g_body.BODY, room.data(), ring);
+    benchmark::DoNotOptimize(taken);
+    benchmark::DoNotOptimize(ring);
+    benchmark::ClobberMemory();
+  }
+  state.counters["points"] = points;
+}
+BENCHMARK(BM_TakeRingPoints)->Arg(32)->Arg(128);
 
 // Where the second demo-sized body (32 points, radius 0.52) sits relative to the first.
 enum Placement { APART, BOXES_OVERLAP_ONLY, JUST_TOUCHING, DEEPLY_OVERLAPPING };

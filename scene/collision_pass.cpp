@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "geometry/segment_intersection.h"
@@ -82,9 +83,9 @@ void Prefetch(const GELVA2D_BODY& body, std::int32_t numpoints, bool springs) {
     __builtin_prefetch(spring + at);
 }
 
-// Each body's box and the places of its points, as the tests and the responses read them; for a
-// plain ring also its points' X and Y, side by side for the ring test.
-void TakeBoxes(std::span<GELVA2D_POLYGON> bodies, CollisionPassBuffers& b) {
+// Where each body's room starts in ring_points and in positions, for NUMPOINTS as they stand, and
+// the rooms made that large.
+void LayOutRooms(std::span<GELVA2D_POLYGON> bodies, CollisionPassBuffers& b) {
   const std::int64_t count = static_cast<std::int64_t>(bodies.size());
   // What each body needs, read on every thread: each body's counts lie on a line of their own.
   b.ring_start.resize(static_cast<std::size_t>(count + 1));
@@ -95,7 +96,6 @@ void TakeBoxes(std::span<GELVA2D_POLYGON> bodies, CollisionPassBuffers& b) {
       const GELVA2D_BODY& body = bodies[i].BODY;
       b.ring_start[i + 1] = GELVA2D_RINGROOM(body.NUMPOINTS);
       b.position_start[i + 1] = PositionsOf(body);
-      b.movable[i] = body.MASS != 0.0f;
     }
   });
   for (std::int64_t i = 0; i < count; ++i) {
@@ -106,27 +106,38 @@ void TakeBoxes(std::span<GELVA2D_POLYGON> bodies, CollisionPassBuffers& b) {
   b.ring_points.resize(static_cast<std::size_t>(b.ring_start[count]));
   MakeRoom(b.positions, static_cast<std::size_t>(b.position_start[count]));
   b.positions.resize(static_cast<std::size_t>(b.position_start[count]));
-  SceneParallelFor(count, BODY_GRAIN, [&](std::int64_t begin, std::int64_t end) {
-    for (std::int64_t i = begin; i < end; ++i) {
-      BodyBox& box = b.boxes[i];
-      const GELVA2D_BODY& body = bodies[i].BODY;
-      if (i + AHEAD < end) Prefetch(bodies[i + AHEAD].BODY, body.NUMPOINTS, true);
-      bool boxed;
-      b.plain[i] = GELVA2D_ISPLAINRING(body);
-      if (b.plain[i]) {
-        GELVA2D_RINGPOINTS& ring = b.rings[i];
-        boxed = GELVA2D_TAKERINGPOINTS(body, b.ring_points.data() + b.ring_start[i], ring);
-        if (boxed) box = {ring.MIN_X, ring.MIN_Y, ring.MAX_X, ring.MAX_Y};
-      } else {
-        boxed =
-            GELVA2D_COLLISIONBOX(body, box.min_x, box.min_y, box.max_x, box.max_y) && Finite(box);
-      }
-      b.kind[i] = boxed ? IN_GRID : NO_BOX;
-      TGLVECTOR* positions = b.positions.data() + b.position_start[i];
-      for (std::int32_t p = 0, n = PositionsOf(body); p < n; ++p)
-        positions[p] = body.POINTS[p + 1].POS;
-    }
-  });
+}
+
+// Body I's box and the places of its points (into POSITIONS), as the tests and the responses read
+// them; for a plain ring also its points' X and Y, side by side for the ring test.
+void TakeBody(const GELVA2D_BODY& body, std::int64_t i, CollisionPassBuffers& b,
+              TGLVECTOR* positions) {
+  BodyBox& box = b.boxes[i];
+  bool boxed;
+  b.movable[i] = body.MASS != 0.0f;
+  b.plain[i] = GELVA2D_ISPLAINRING(body);
+  if (b.plain[i]) {
+    GELVA2D_RINGPOINTS& ring = b.rings[i];
+    boxed = GELVA2D_TAKERINGPOINTS(body, b.ring_points.data() + b.ring_start[i], ring);
+    if (boxed) box = {ring.MIN_X, ring.MIN_Y, ring.MAX_X, ring.MAX_Y};
+  } else {
+    boxed = GELVA2D_COLLISIONBOX(body, box.min_x, box.min_y, box.max_x, box.max_y) && Finite(box);
+  }
+  b.kind[i] = boxed ? IN_GRID : NO_BOX;
+  for (std::int32_t p = 0, n = PositionsOf(body); p < n; ++p) positions[p] = body.POINTS[p + 1].POS;
+}
+
+// Every body taken, in its laid-out room.
+void TakeBoxes(std::span<GELVA2D_POLYGON> bodies, CollisionPassBuffers& b) {
+  LayOutRooms(bodies, b);
+  SceneParallelFor(static_cast<std::int64_t>(bodies.size()), BODY_GRAIN,
+                   [&](std::int64_t begin, std::int64_t end) {
+                     for (std::int64_t i = begin; i < end; ++i) {
+                       const GELVA2D_BODY& body = bodies[i].BODY;
+                       if (i + AHEAD < end) Prefetch(bodies[i + AHEAD].BODY, body.NUMPOINTS, true);
+                       TakeBody(body, i, b, b.positions.data() + b.position_start[i]);
+                     }
+                   });
 }
 
 // Cells about the size of a median body, so that most bodies cover one to four of them, and no
@@ -422,6 +433,7 @@ void TestCollisionPass(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode,
   if (count < 2) {
     b.pairs.clear();
     b.last_body_count = -1;
+    b.taken_bodies = -1;
     return;
   }
   b.boxes.resize(static_cast<std::size_t>(count));
@@ -430,7 +442,19 @@ void TestCollisionPass(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode,
   b.movable.resize(static_cast<std::size_t>(count));
   b.kind.resize(static_cast<std::size_t>(count));
   b.ranges.resize(static_cast<std::size_t>(count));
-  TakeBoxes(bodies, b);
+  // Bodies taken after their last steps, and unchanged since, are as they would be taken now.
+  const bool taken = b.taken_bodies == count &&
+                     b.position_start.size() == static_cast<std::size_t>(count + 1) &&
+                     b.next_positions.size() == b.positions.size();
+  b.taken_bodies = -1;
+  if (taken) {
+    std::swap(b.positions, b.next_positions);
+  } else {
+    TakeBoxes(bodies, b);
+  }
+  // Room for the places the next pass may take after the steps.
+  MakeRoom(b.next_positions, b.positions.size());
+  b.next_positions.resize(b.positions.size());
   const Grid grid = ChooseGrid(count, b);
   FillCells(count, grid, b);
   FindPairs(count, grid, b);
@@ -458,6 +482,21 @@ void RespondAsTested(std::span<GELVA2D_POLYGON> bodies, std::int64_t body,
   if (ready > 0) GELVA2D_RESPONDTOALL(bodies[body].BODY, responses, ready);
 }
 
+bool TakeBodyForNextPass(std::span<GELVA2D_POLYGON> bodies, std::int64_t body,
+                         CollisionPassBuffers& buffers) {
+  CollisionPassBuffers& b = buffers;
+  const GELVA2D_BODY& taken = bodies[static_cast<std::size_t>(body)].BODY;
+  // The rooms of the pass that laid them out, which the body must still fit exactly.
+  if (b.position_start.size() != bodies.size() + 1 || b.next_positions.size() != b.positions.size())
+    return false;
+  const std::size_t i = static_cast<std::size_t>(body);
+  if (b.ring_start[i + 1] - b.ring_start[i] != GELVA2D_RINGROOM(taken.NUMPOINTS) ||
+      b.position_start[i + 1] - b.position_start[i] != PositionsOf(taken))
+    return false;
+  TakeBody(taken, body, b, b.next_positions.data() + b.position_start[i]);
+  return true;
+}
+
 void RunCollisionPass(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode,
                       CollisionPassBuffers& buffers) {
   TestCollisionPass(bodies, mode, buffers);
@@ -465,6 +504,34 @@ void RunCollisionPass(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode,
                    [&](std::int64_t begin, std::int64_t end) {
                      for (std::int64_t i = begin; i < end; ++i) RespondAsTested(bodies, i, buffers);
                    });
+}
+
+CollisionPassBuffers::CollisionPassBuffers(const CollisionPassBuffers& other)
+    : CollisionPassMemory(other) {
+  PointRingsHere(other);
+}
+
+CollisionPassBuffers& CollisionPassBuffers::operator=(const CollisionPassBuffers& other) {
+  if (this == &other) return *this;
+  CollisionPassMemory::operator=(other);
+  PointRingsHere(other);
+  return *this;
+}
+
+void CollisionPassBuffers::PointRingsHere(const CollisionPassBuffers& other) {
+  // Compared as addresses: a ring not taken in OTHER's ring_points is left as it is, unused.
+  const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(other.ring_points.data());
+  const std::uintptr_t end = first + other.ring_points.size() * sizeof(float);
+  auto here = [&](const float*& at) {
+    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(at);
+    if (address >= first && address < end)
+      at = ring_points.data() + (address - first) / sizeof(float);
+  };
+  for (GELVA2D_RINGPOINTS& ring : rings) {
+    here(ring.X);
+    here(ring.Y);
+    here(ring.BOXES);
+  }
 }
 
 std::int64_t CandidatePairCount(const CollisionPassBuffers& buffers) {

@@ -27,7 +27,7 @@
 
 // Working memory of the pass, kept from frame to frame so that a running scene allocates nothing
 // once it has settled (it grows when a frame needs more than any frame before).
-struct CollisionPassBuffers {
+struct CollisionPassMemory {
   struct BodyBox {
     float min_x, min_y, max_x, max_y;
   };
@@ -63,9 +63,27 @@ struct CollisionPassBuffers {
   std::int64_t last_body_count = -1;          // bodies of the pass before
   std::vector<std::int64_t> position_start;   // per body: where its points' places start
   std::vector<TGLVECTOR> positions;           // points 1 to NUMPOINTS of each body, as tested
-  std::vector<std::int32_t> response_start;   // per body: where its responses start
-  std::vector<std::int32_t> responses;        // the bodies each body responds to, in order
-  std::vector<std::int32_t> last_movable;     // per body: the last body at or before it with mass
+  std::vector<TGLVECTOR> next_positions;      // the same, taken for the next pass after each step
+  // How many bodies TakeBodyForNextPass took for the next pass, all of them; -1 when they are not
+  // taken, or may have changed since.
+  std::int64_t taken_bodies = -1;
+  std::vector<std::int32_t> response_start;  // per body: where its responses start
+  std::vector<std::int32_t> responses;       // the bodies each body responds to, in order
+  std::vector<std::int32_t> last_movable;    // per body: the last body at or before it with mass
+};
+
+// The working memory, whose copies describe their rings in their own ring_points: a copy of a
+// scene steps on after its scene has moved on, or gone.
+struct CollisionPassBuffers : CollisionPassMemory {
+  CollisionPassBuffers() = default;
+  CollisionPassBuffers(const CollisionPassBuffers& other);
+  CollisionPassBuffers& operator=(const CollisionPassBuffers& other);
+  CollisionPassBuffers(CollisionPassBuffers&&) noexcept = default;
+  CollisionPassBuffers& operator=(CollisionPassBuffers&&) noexcept = default;
+  ~CollisionPassBuffers() = default;
+
+ private:
+  void PointRingsHere(const CollisionPassBuffers& other);
 };
 
 // The plain pass: GELVA2D_ADDCOLLISION for every pair i < j, in order.
@@ -77,13 +95,24 @@ void RunCollisionPass(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode,
 
 // The pass in two halves, so that a frame can let each body respond right before its step, while
 // its records are at hand: TestCollisionPass runs every test, leaves INTERSECTIONPOINT_ as the
-// plain pass does and keeps where every point was; RespondAsTested then gives BODY its responses,
+// plain pass does and keeps where every point was (taken anew, unless every body was taken for it
+// after its last step: see TakeBodyForNextPass); RespondAsTested then gives BODY its responses,
 // in order, from those places, whichever bodies have stepped since. Every body must respond before
 // the next pass.
 void TestCollisionPass(std::span<GELVA2D_POLYGON> bodies, std::int32_t mode,
                        CollisionPassBuffers& buffers);
 void RespondAsTested(std::span<GELVA2D_POLYGON> bodies, std::int64_t body,
                      const CollisionPassBuffers& buffers);
+
+// A frame can also take each body's shape for the next pass right after the body's step, while its
+// records are at hand, sparing the next pass a sweep over every body's records: after
+// TestCollisionPass, and after BODY has responded, TakeBodyForNextPass takes what the next pass
+// reads of it (its points, whether it is a plain ring, its box, whether it has mass). False, with
+// nothing taken, when the body no longer fits the room the pass laid out for it. Once every body
+// is taken, setting taken_bodies to their count tells the next pass to use what was taken; whoever
+// changes a body's points, springs, NUMPOINTS or MASS before that pass sets it to -1 again.
+bool TakeBodyForNextPass(std::span<GELVA2D_POLYGON> bodies, std::int64_t body,
+                         CollisionPassBuffers& buffers);
 
 // How many pairs the last RunCollisionPass tested (for benchmarks and tests).
 std::int64_t CandidatePairCount(const CollisionPassBuffers& buffers);

@@ -132,8 +132,9 @@ void RunMouseSpringHook(GELVA2D_POLYGON& polygon, std::int64_t /*body*/, void* /
   if (GELVA2D_EANABLEMOUSESPRING) polygon.BODY.ADDMOUSESPRING();
 }
 
-void StepScene(Scene& scene, SceneBodyHook hook, void* context) {
-  const std::span<GELVA2D_POLYGON> bodies = scene.bodies();
+void StepScene(Scene& scene, SceneBodyHook hook, void* context, bool hook_keeps_shapes) {
+  // Not through bodies(): the frame itself knows what it changes.
+  const std::span<GELVA2D_POLYGON> bodies{scene.storage.get(), scene.description.bodies.size()};
   const std::int64_t count = static_cast<std::int64_t>(bodies.size());
   const std::int32_t mode = scene.description.world.collision_mode;
   const InstalledSceneWorld installed(scene.world);
@@ -146,6 +147,7 @@ void StepScene(Scene& scene, SceneBodyHook hook, void* context) {
   // A few bodies, as in the demo: every pair and every body in turn, literally.
   if (count < MANY_BODIES) {
     // Collisions are resolved on the positions of the previous frame, before any body steps.
+    scene.collisions.taken_bodies = -1;
     RunPlainCollisionPass(bodies, mode);
     for (std::int64_t i = 0; i < count; ++i) {
       const bool dragged = i == scene.dragged;
@@ -168,6 +170,8 @@ void StepScene(Scene& scene, SceneBodyHook hook, void* context) {
   const bool all_air = GELVA2D_EANABLEALLAIR;
   // The lowest-numbered body that stopped being finite in this frame, whichever thread saw it.
   std::atomic<std::int64_t> first_non_finite{count};
+  const bool take_shapes = hook == nullptr || hook == &RunMouseSpringHook || hook_keeps_shapes;
+  std::atomic<bool> all_taken{take_shapes};
   // Each body's responses, then its step, while its records are at hand: the responses read the
   // other bodies' points from where they were when tested.
   SceneParallelFor(count, STEP_GRAIN, [&](std::int64_t begin, std::int64_t end) {
@@ -180,6 +184,8 @@ void StepScene(Scene& scene, SceneBodyHook hook, void* context) {
         while (i < seen && !first_non_finite.compare_exchange_weak(seen, i)) {
         }
       }
+      if (take_shapes && !TakeBodyForNextPass(bodies, i, scene.collisions))
+        all_taken.store(false, std::memory_order_relaxed);
     }
   });
   if (const std::int64_t body = first_non_finite.load(); body < count)
@@ -192,5 +198,6 @@ void StepScene(Scene& scene, SceneBodyHook hook, void* context) {
       if (dragged) GELVA2D_MOUSESPRINGOFF();
     }
   }
+  scene.collisions.taken_bodies = all_taken.load() ? count : -1;
   ++scene.frame;
 }

@@ -60,7 +60,11 @@ struct Scene {
   SceneWorldState world;  // the module's settings and the mouse, installed for each frame
   CollisionPassBuffers collisions;
 
+  // The bodies, to change: the collision pass then takes them anew rather than as the last frame
+  // left them (see StepScene). A program that writes them through STORAGE itself sets
+  // collisions.taken_bodies to -1.
   std::span<GELVA2D_POLYGON> bodies() {
+    collisions.taken_bodies = -1;
     return {storage.get(), static_cast<std::size_t>(description.bodies.size())};
   }
   std::span<const GELVA2D_POLYGON> bodies() const {
@@ -91,4 +95,10 @@ void RunMouseSpringHook(GELVA2D_POLYGON& polygon, std::int64_t body, void* conte
 // "any", the frame first follows the left button (FollowGrabButton, scene/scene_grab.h). After its
 // step each body is checked for numbers that are no longer finite, until the first such frame is
 // noted in SCENE.blow_up.
-void StepScene(Scene& scene, SceneBodyHook hook = &RunMouseSpringHook, void* context = nullptr);
+//
+// In a scene of many bodies, each body's shape is taken for the next frame's collision pass right
+// after its step (TakeBodyForNextPass), when no hook is given, the hook is RunMouseSpringHook, or
+// HOOK_KEEPS_SHAPES says that HOOK leaves every body's points, springs, NUMPOINTS and MASS as it
+// finds them (a hook that draws does).
+void StepScene(Scene& scene, SceneBodyHook hook = &RunMouseSpringHook, void* context = nullptr,
+               bool hook_keeps_shapes = false);

@@ -37,7 +37,7 @@ void DrawWorldOutline() {
 }
 
 void StepAndDrawScene(Scene& scene) {
-  StepScene(scene, &DrawSteppedBody, &scene);
+  StepScene(scene, &DrawSteppedBody, &scene, /*hook_keeps_shapes=*/true);
 }
 
 void DrawSceneStill(const Scene& scene) {

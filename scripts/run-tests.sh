@@ -16,6 +16,7 @@ ctest --test-dir "$asan_build" --output-on-failure --no-tests=error -L 'unit|soa
 
 echo "== the threaded scene tests under ThreadSanitizer ($tsan_build)"
 # The collision pass against the plain pass on every thread count (a thousand random scenes here),
-# and frames of the shipped scenes stepped on one to three threads.
+# frames of the shipped scenes stepped on one to three threads, and frames of a scene changed between
+# them.
 TSAN_OPTIONS=halt_on_error=1 GELVA2D_RANDOM_SCENES=1000 "$tsan_build/bin/test_scene" \
-  --gtest_filter='CollisionPass.*:*SpecialScene*:*ShippedScene*:SceneStep.*'
+  --gtest_filter='CollisionPass.*:*SpecialScene*:*ShippedScene*:*ChangedBetweenFrames*:SceneStep.*'

@@ -22,9 +22,9 @@
 #include "scene/scene_threads.h"
 #include "softbody/mouse_spring.h"
 #include "tests/scene/plain_frame.h"
+#include "tests/scene/process_world.h"
 #include "tests/support/case_name.h"
 #include "window/framework_state.h"
-#include "tests/scene/process_world.h"
 
 namespace {
 
@@ -347,7 +347,9 @@ void PrintTo(const ShippedCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class ShippedScene : public CollisionPass, public ::testing::WithParamInterface<ShippedCase> {
+// Scenes stepped with the scene mouse, as the programs without a window step them.
+template <typename Case>
+class SceneRun : public CollisionPass, public ::testing::WithParamInterface<Case> {
  protected:
   void SetUp() override { InstallSceneMouse(); }
   void TearDown() override {
@@ -356,6 +358,8 @@ class ShippedScene : public CollisionPass, public ::testing::WithParamInterface<
     CollisionPass::TearDown();
   }
 };
+
+class ShippedScene : public SceneRun<ShippedCase> {};
 
 TEST_P(ShippedScene, EveryFrameEqualsThePlainLoop) {
   SceneDescription description;
@@ -414,6 +418,160 @@ INSTANTIATE_TEST_SUITE_P(Scenes, ShippedScene,
                                            ShippedCase{"soft-stack", 600},
                                            ShippedCase{"ring-sizes", 600},
                                            ShippedCase{"wide-world", 600}),
+                         CaseName());
+
+// ---- Bodies changed between frames ---------------------------------------------------------
+
+// A frame takes each body's shape for the next frame's pass right after its step. A body changed
+// before that pass, by the program or by a hook that does not say it keeps shapes, is taken anew.
+enum class Change {
+  MOVED,
+  MADE_IMMOVABLE,
+  SPRINGS_REWIRED,
+  REBUILT_SMALLER,
+  MOVED_BY_A_HOOK,
+  WRITTEN_TO_STORAGE
+};
+
+struct ChangeCase {
+  const char* name;
+  Change change;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// A change to body TARGET (or body 0 put a little below it, overlapping its ring) that the pass
+// must see: TARGET is a body in contact, so that a pass working from its old shape would respond
+// differently.
+void ApplyChange(Change change, std::span<GELVA2D_POLYGON> bodies, std::int64_t target) {
+  GELVA2D_BODY& body = bodies[static_cast<std::size_t>(target)].BODY;
+  switch (change) {
+    case Change::MOVED:
+    case Change::MOVED_BY_A_HOOK:
+    case Change::WRITTEN_TO_STORAGE: {
+      GELVA2D_BODY& first = bodies[0].BODY;
+      const float dx = body.POINTS[1].POS.X - first.POINTS[1].POS.X;
+      const float dy = body.POINTS[1].POS.Y - first.POINTS[1].POS.Y - 0.3f;
+      for (int i = 1; i <= first.NUMPOINTS + 1; ++i) {
+        first.POINTS[i].POS.X += dx;
+        first.POINTS[i].POS.Y += dy;
+      }
+      break;
+    }
+    case Change::MADE_IMMOVABLE:
+      body.MASS = 0.0f;
+      break;
+    case Change::SPRINGS_REWIRED:
+      // Every spring skips a point: no longer a plain ring, with other segments.
+      for (int k = 1; k <= body.NUMPOINTS - 2; ++k)
+        body.SPRINGS[k].J = (k + 1) % (body.NUMPOINTS - 1) + 1;
+      break;
+    case Change::REBUILT_SMALLER:
+      bodies[static_cast<std::size_t>(target)].SETPOLYGON(
+          body.POINTS[1].POS.X - 0.4f, body.POINTS[1].POS.Y, 0.3f, 1.0f, 40.0f, 6);
+      break;
+  }
+}
+
+// The body with the most responses in the last pass.
+std::int64_t MostTouched(const CollisionPassBuffers& pass) {
+  std::int64_t best = 1;
+  for (std::size_t i = 1; i + 1 < pass.response_start.size(); ++i)
+    if (pass.response_start[i + 1] - pass.response_start[i] >
+        pass.response_start[best + 1] - pass.response_start[best])
+      best = static_cast<std::int64_t>(i);
+  return best;
+}
+
+struct HookFrame {
+  bool change_now = false;
+  std::int64_t target = 1;
+};
+
+void MovingHook(GELVA2D_POLYGON& polygon, std::int64_t body, void* context) {
+  RunMouseSpringHook(polygon, body, nullptr);
+  auto& frame = *static_cast<HookFrame*>(context);
+  // Once every body has stepped, the hook of the last one moves body 0.
+  if (frame.change_now && body == frame.target) {
+    GELVA2D_POLYGON* first = &polygon - body;
+    ApplyChange(Change::MOVED, {first, static_cast<std::size_t>(body + 1)}, body);
+  }
+}
+
+class ChangedBetweenFrames : public SceneRun<ChangeCase> {};
+
+TEST_P(ChangedBetweenFrames, EveryFrameEqualsThePlainLoop) {
+  const Change change = GetParam().change;
+  SceneDescription description;
+  SceneFileError error;
+  ASSERT_TRUE(LoadSceneFile(std::string(GELVA2D_SCENES_DIR) + "/pile.toml", description, error))
+      << FormatSceneFileError(error);
+  Scene scene;
+  BuildScene(scene, description);
+  const std::int64_t count = static_cast<std::int64_t>(description.bodies.size());
+  std::vector<GELVA2D_POLYGON> plain(scene.storage.get(), scene.storage.get() + count);
+  const SceneWorld& w = description.world;
+  HookFrame hook_frame;
+  // The pile settles for most of the run; the changes come near its end.
+  constexpr int FRAMES = 300;
+  int failures = 0, taken = 0;
+  for (int frame = 1; frame <= FRAMES && failures < 3; ++frame) {
+    SetSceneThreads(1 + frame % 3);
+    const bool change_now = frame == FRAMES - 60 || frame == FRAMES - 30;
+    const std::int64_t target = MostTouched(scene.collisions);
+    if (change_now && change != Change::MOVED_BY_A_HOOK) {
+      ApplyChange(change, plain, target);
+      if (change == Change::WRITTEN_TO_STORAGE) {
+        ApplyChange(change, {scene.storage.get(), static_cast<std::size_t>(count)}, target);
+        scene.collisions.taken_bodies = -1;
+      } else {
+        ApplyChange(change, scene.bodies(), target);
+      }
+    }
+    const Record start = INTERSECTIONPOINT_;
+    PlainFrame(plain, w, scene.dragged);
+    if (change_now && change == Change::MOVED_BY_A_HOOK) ApplyChange(change, plain, count - 1);
+    const Record plain_record = INTERSECTIONPOINT_;
+
+    INTERSECTIONPOINT_ = start;
+    taken += scene.collisions.taken_bodies == count;
+    scene.world.intersection = INTERSECTIONPOINT_[0];
+    const TGLVECTOR mouse = SceneMousePosition();
+    SetSceneMouse(scene, LEFTMOUSEDOWN, mouse.X, mouse.Y);
+    if (change == Change::MOVED_BY_A_HOOK) {
+      hook_frame.change_now = change_now;
+      hook_frame.target = count - 1;
+      StepScene(scene, &MovingHook, &hook_frame);
+    } else {
+      StepScene(scene);
+    }
+    INTERSECTIONPOINT_[0] = scene.world.intersection;
+    const std::vector<GELVA2D_POLYGON> stepped(scene.storage.get(), scene.storage.get() + count);
+    if (!SameBodies(plain, stepped) || !SameRecord(plain_record, INTERSECTIONPOINT_)) {
+      ++failures;
+      ADD_FAILURE() << "frame " << frame;
+    }
+    INTERSECTIONPOINT_ = plain_record;
+  }
+  // Most frames' passes used the shapes the frame before took, all but the first and those right
+  // after a change (a hook that does not keep shapes stops the taking altogether).
+  if (change == Change::MOVED_BY_A_HOOK) {
+    EXPECT_EQ(taken, 0);
+  } else {
+    EXPECT_EQ(taken, FRAMES - 3);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ChangedBetweenFrames,
+                         ::testing::Values(ChangeCase{"moved", Change::MOVED},
+                                           ChangeCase{"made immovable", Change::MADE_IMMOVABLE},
+                                           ChangeCase{"springs rewired", Change::SPRINGS_REWIRED},
+                                           ChangeCase{"rebuilt smaller", Change::REBUILT_SMALLER},
+                                           ChangeCase{"moved by a hook", Change::MOVED_BY_A_HOOK},
+                                           ChangeCase{"written to storage",
+                                                      Change::WRITTEN_TO_STORAGE}),
                          CaseName());
 
 }  // namespace

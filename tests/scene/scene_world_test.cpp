@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -108,6 +109,31 @@ TEST(SceneWorlds, AProgramWithAMouseOfItsOwnStepsItsScenesWithIt) {
   EXPECT_TRUE(LEFTMOUSEDOWN);
   LEFTMOUSEDOWN = false;
   MOUSESPRINGUNPROJECT = nullptr;
+}
+
+TEST(SceneWorlds, ACopyKeepsNothingOfItsSceneWhenTheSceneMovesOnAndGoes) {
+  // A settled pile, whose frames find every body's shape taken after the frame before.
+  auto scene = std::make_unique<Scene>();
+  BuildScene(*scene, Shipped("pile.toml"));
+  for (int frame = 0; frame < 300; ++frame) StepScene(*scene);
+  const std::int64_t count = static_cast<std::int64_t>(scene->description.bodies.size());
+  ASSERT_EQ(scene->collisions.taken_bodies, count);
+  Scene copy = *scene;
+  // The reference takes every shape anew at its next frame.
+  Scene reference = *scene;
+  reference.bodies();
+  ASSERT_EQ(copy.collisions.taken_bodies, count);
+  ASSERT_EQ(reference.collisions.taken_bodies, -1);
+  // The scene moves on, and its memory goes.
+  const Scene before = *scene;
+  for (int frame = 0; frame < 50; ++frame) StepScene(*scene);
+  EXPECT_FALSE(SameBytes(*scene, before));
+  scene.reset();
+  for (int frame = 0; frame < 20; ++frame) {
+    StepScene(copy);
+    StepScene(reference);
+  }
+  EXPECT_TRUE(SameBytes(copy, reference));
 }
 
 TEST(SceneWorlds, ACopyIsASnapshotThatStepsAsItsScene) {
