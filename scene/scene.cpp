@@ -102,6 +102,8 @@ void BuildScene(Scene& scene, const SceneDescription& description) {
     std::memset(static_cast<void*>(scene.storage.get()), 0,
                 sizeof(GELVA2D_POLYGON) * static_cast<std::size_t>(scene.capacity));
   scene.description = std::move(built);
+  // Shapes taken after the last frame of what was here are not these bodies'.
+  scene.collisions.taken_bodies = -1;
   scene.frame = 0;
   scene.dragged = -1;
   scene.grab = SceneGrabState{};

@@ -136,6 +136,22 @@ TEST(SceneWorlds, ACopyKeepsNothingOfItsSceneWhenTheSceneMovesOnAndGoes) {
   EXPECT_TRUE(SameBytes(copy, reference));
 }
 
+TEST(SceneWorlds, ASceneBuiltAgainStepsAsAFreshOne) {
+  const SceneDescription pile = Shipped("pile.toml");
+  Scene scene;
+  BuildScene(scene, pile);
+  for (int frame = 0; frame < 300; ++frame) StepScene(scene);
+  ASSERT_EQ(scene.collisions.taken_bodies, static_cast<std::int64_t>(pile.bodies.size()));
+  BuildScene(scene, pile);
+  Scene fresh;
+  BuildScene(fresh, pile);
+  for (int frame = 0; frame < 5; ++frame) {
+    StepScene(scene);
+    StepScene(fresh);
+  }
+  EXPECT_TRUE(SameBytes(scene, fresh));
+}
+
 TEST(SceneWorlds, ACopyIsASnapshotThatStepsAsItsScene) {
   DraggedRun run{Shipped("pile.toml"), true, {}};
   BuildScene(run.scene, run.description);
