@@ -47,6 +47,29 @@ void BM_TakeRingPoints(benchmark::State& state) {
 }
 BENCHMARK(BM_TakeRingPoints)->Arg(32)->Arg(128);
 
+// A body's collision responses in a frame of many bodies, everything at hand: the responses to
+// ARG neighbours, from their points as the pass took them.
+void BM_RespondToAll(benchmark::State& state) {
+  const int responses = static_cast<int>(state.range(0));
+  GELVA2D_IINITWORLD(-10, -12, 10, 8, -9.81f);
+  g_body.SETPOLYGON(-4, 3, 0.52f, 1, 85, 32);
+  g_second.SETPOLYGON(-3.1f, 3, 0.52f, 1, 85, 32);
+  const int points = g_second.BODY.NUMPOINTS;
+  std::vector<TGLVECTOR> places(static_cast<std::size_t>(points * responses));
+  std::vector<GELVA2D_RESPONSE> all;
+  for (int r = 0; r < responses; ++r) {
+    for (int i = 0; i < points; ++i)
+      places[static_cast<std::size_t>(r * points + i)] = g_second.BODY.POINTS[i + 1].POS;
+    all.push_back({places.data() + r * points, points, &g_second.BODY});
+  }
+  for (auto _ : state) {
+    GELVA2D_RESPONDTOALL(g_body.BODY, all.data(), responses);
+    benchmark::ClobberMemory();
+  }
+  state.counters["responses"] = responses;
+}
+BENCHMARK(BM_RespondToAll)->Arg(1)->Arg(3);
+
 // Where the second demo-sized body (32 points, radius 0.52) sits relative to the first.
 enum Placement { APART, BOXES_OVERLAP_ONLY, JUST_TOUCHING, DEEPLY_OVERLAPPING };
 struct PlacementCase {

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "geometry/segment_intersection.h"
+#include "softbody/float_quad_internal.h"
 
 namespace {
 constexpr double GRAVITY_POINT_CONSTANT = 0.6673;
@@ -290,17 +292,8 @@ void GELVA2D_RESPONDTOCOLLISION(GELVA2D_BODY& body, const GELVA2D_BODY& other) {
 }
 
 namespace {
-// X, Y and Z (and a fourth lane that is not used) side by side.
-typedef float FloatQuad __attribute__((vector_size(16)));
+static_assert(sizeof(TGLVECTOR) == 3 * sizeof(float), "X, Y and Z side by side");
 typedef double DoubleQuad __attribute__((vector_size(32)));
-
-FloatQuad Load(const TGLVECTOR& v) {
-  return FloatQuad{v.X, v.Y, v.Z, 0.0f};
-}
-
-void Store(TGLVECTOR& v, FloatQuad quad) {
-  v = {quad[0], quad[1], quad[2]};
-}
 }  // namespace
 
 void GELVA2D_RESPONDTOPOSITIONS(GELVA2D_BODY& BODY, const TGLVECTOR* POSITIONS, std::int32_t COUNT,
@@ -321,30 +314,57 @@ void GELVA2D_RESPONDTOALL(GELVA2D_BODY& BODY, const GELVA2D_RESPONSE* RESPONSES,
     }
     return;
   }
-  // Respond's operations on X, Y and Z at once, point by point: each point's velocity goes
-  // through the responses in their order, and keeps the last push. A difference of two floats
-  // formed in double and rounded to float is the float difference (double has more than twice
-  // float's precision, so rounding twice is rounding once), and so is a product by 0.25, which is
-  // exact: only the product by the reciprocal of 1 * 0.6673 * 1 (ADDGRAVITYPOINT's divisor with
-  // masses 1) needs the double.
+  // Respond's operations on every X, Y and Z of the body, four numbers at a time, response after
+  // response: each number goes through the responses in their order, and the pushes keep the
+  // last one. A difference of two floats formed in double and rounded to float is the float
+  // difference (double has more than twice float's precision, so rounding twice is rounding
+  // once), and so is a product by 0.25, which is exact: only the product by the reciprocal of
+  // 1 * 0.6673 * 1 (ADDGRAVITYPOINT's divisor with masses 1) needs the double.
+  const int points = BODY.NUMPOINTS;
+  if (points <= 0 || COUNT <= 0) return;
   const double reciprocal = 1.0 / (1.0 * GRAVITY_POINT_CONSTANT * 1.0);
-  const float damping = static_cast<float>(RESPONSE_DAMPING);
+  const float d = static_cast<float>(RESPONSE_DAMPING);
+  const FloatQuad damping = {d, d, d, d};
+  // The body's numbers in a row (point I's X, Y and Z at 3 * (I - 1)), padded with zeros to
+  // whole fours.
+  constexpr int ROW = 3 * GELVA2D_MAXPOINTS + 4;
+  const int numbers = 3 * points, quads = (numbers + 3) / 4;
+  float position[ROW], velocity[ROW], push[ROW], other[ROW];
   GELVA2D_POINT* point = BODY.POINTS.data();  // point I at [I - 1]
-  TGLVECTOR* gravity = BODY.GRAVITYPOINT.data();
-  for (int i = 0; i < BODY.NUMPOINTS; ++i) {
-    const FloatQuad position = Load(point[i].POS);
-    FloatQuad velocity = Load(point[i].VEL), g = Load(gravity[i]);
-    for (std::int32_t r = 0; r < COUNT; ++r) {
-      const GELVA2D_RESPONSE& response = RESPONSES[r];
-      const TGLVECTOR& other =
-          i < response.COUNT ? response.POSITIONS[i] : response.OTHER->POINTS.data()[i].POS;
-      g = __builtin_convertvector(
-          __builtin_convertvector(Load(other) - position, DoubleQuad) * reciprocal, FloatQuad);
-      velocity = (velocity - g) * damping;
-    }
-    Store(gravity[i], g);
-    Store(point[i].VEL, velocity);
+  for (int i = 0; i < points; ++i) {
+    std::memcpy(position + 3 * i, &point[i].POS, sizeof(TGLVECTOR));
+    std::memcpy(velocity + 3 * i, &point[i].VEL, sizeof(TGLVECTOR));
   }
+  std::fill(position + numbers, position + 4 * quads, 0.0f);
+  std::fill(velocity + numbers, velocity + 4 * quads, 0.0f);
+  std::fill(other + numbers, other + 4 * quads, 0.0f);
+  for (std::int32_t r = 0; r < COUNT; ++r) {
+    const GELVA2D_RESPONSE& response = RESPONSES[r];
+    // The other body's points as taken, and beyond them as they are; whole fours straight from
+    // the taken places, where there are enough of them.
+    const int taken = std::clamp(response.COUNT, 0, points);
+    const int direct = taken == points ? numbers / 4 : 0;
+    const char* places = reinterpret_cast<const char*>(response.POSITIONS);
+    for (int i = 4 * direct / 3; i < points; ++i)
+      std::memcpy(other + 3 * i,
+                  i < taken ? &response.POSITIONS[i] : &response.OTHER->POINTS.data()[i].POS,
+                  sizeof(TGLVECTOR));
+    for (int q = 0; q < quads; ++q) {
+      const int at = 4 * q;
+      const FloatQuad g = __builtin_convertvector(
+          __builtin_convertvector((q < direct ? LoadFloatQuad(places + sizeof(float) * at)
+                                              : LoadFloatQuad(other + at)) -
+                                      LoadFloatQuad(position + at),
+                                  DoubleQuad) *
+              reciprocal,
+          FloatQuad);
+      StoreFloatQuad(velocity + at, (LoadFloatQuad(velocity + at) - g) * damping);
+      StoreFloatQuad(push + at, g);
+    }
+  }
+  TGLVECTOR* gravity = BODY.GRAVITYPOINT.data();
+  std::memcpy(static_cast<void*>(gravity), push, sizeof(float) * static_cast<std::size_t>(numbers));
+  for (int i = 0; i < points; ++i) std::memcpy(&point[i].VEL, velocity + 3 * i, sizeof(TGLVECTOR));
 }
 
 bool GELVA2D_COLLISIONBOX(const GELVA2D_BODY& BODY, float& MIN_X, float& MIN_Y, float& MAX_X,

@@ -3,25 +3,14 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "geometry/segment_intersection.h"
+#include "softbody/float_quad_internal.h"
 
 namespace {
 
-typedef float FloatQuad __attribute__((vector_size(16)));
 typedef std::int32_t IntQuad __attribute__((vector_size(16)));
-
-FloatQuad Load(const float* at) {
-  FloatQuad quad;
-  std::memcpy(&quad, at, sizeof quad);
-  return quad;
-}
-
-void Store(float* at, FloatQuad quad) {
-  std::memcpy(at, &quad, sizeof quad);
-}
 
 // The segments of a ring of NUMPOINTS n, numbered family by family: the outline edges, segment k
 // joining (0-based) points k and k + 1; the B-C chords, c-th joining points c + 1 and n - 2 - c
@@ -153,8 +142,8 @@ int NearSegments(const GELVA2D_RINGPOINTS& ring, Range range, Box area, Near* ne
   for (int k = range.begin & ~3; k < range.end; k += 4) {
     // Four at a time: a comparison gives -1 where it holds; the lanes' bits are gathered by
     // folding the four together.
-    const IntQuad apart = (Load(max_x + k) < left) | (Load(min_x + k) > right) |
-                          (Load(max_y + k) < bottom) | (Load(min_y + k) > top);
+    const IntQuad apart = (LoadFloatQuad(max_x + k) < left) | (LoadFloatQuad(min_x + k) > right) |
+                          (LoadFloatQuad(max_y + k) < bottom) | (LoadFloatQuad(min_y + k) > top);
     IntQuad bits = ~apart & IntQuad{1, 2, 4, 8};
     bits |= __builtin_shufflevector(bits, bits, 2, 3, 0, 1);
     bits |= __builtin_shufflevector(bits, bits, 1, 0, 3, 2);
@@ -252,7 +241,7 @@ bool GELVA2D_TAKERINGPOINTS(const GELVA2D_BODY& BODY, float* ROOM, GELVA2D_RINGP
   FloatQuad odd = {0.0f, 0.0f, 0.0f, 0.0f};
   int i = 0;
   for (; i + 4 <= points; i += 4) {
-    const FloatQuad xs = Load(X + i), ys = Load(Y + i);
+    const FloatQuad xs = LoadFloatQuad(X + i), ys = LoadFloatQuad(Y + i);
     min_x = xs < min_x ? xs : min_x;
     min_y = ys < min_y ? ys : min_y;
     max_x = xs > max_x ? xs : max_x;
@@ -277,20 +266,21 @@ bool GELVA2D_TAKERINGPOINTS(const GELVA2D_BODY& BODY, float* ROOM, GELVA2D_RINGP
   const int row = SegmentRow(segments.Total());
   float* boxes = ROOM + 2 * point_row;
   auto put = [&](int at, FloatQuad x1, FloatQuad y1, FloatQuad x2, FloatQuad y2) {
-    Store(boxes + at, x2 < x1 ? x2 : x1);
-    Store(boxes + row + at, y2 < y1 ? y2 : y1);
-    Store(boxes + 2 * row + at, x2 > x1 ? x2 : x1);
-    Store(boxes + 3 * row + at, y2 > y1 ? y2 : y1);
+    StoreFloatQuad(boxes + at, x2 < x1 ? x2 : x1);
+    StoreFloatQuad(boxes + row + at, y2 < y1 ? y2 : y1);
+    StoreFloatQuad(boxes + 2 * row + at, x2 > x1 ? x2 : x1);
+    StoreFloatQuad(boxes + 3 * row + at, y2 > y1 ? y2 : y1);
   };
   auto backwards = [](FloatQuad quad) { return __builtin_shufflevector(quad, quad, 3, 2, 1, 0); };
   for (int k = 0; k < segments.outline; k += 4)
-    put(k, Load(X + k), Load(Y + k), Load(X + k + 1), Load(Y + k + 1));
+    put(k, LoadFloatQuad(X + k), LoadFloatQuad(Y + k), LoadFloatQuad(X + k + 1),
+        LoadFloatQuad(Y + k + 1));
   for (int k = 0; k < segments.bc; k += 4)  // points k + 1 and n - 2 - k
-    put(segments.outline + k, Load(X + k + 1), Load(Y + k + 1), backwards(Load(X + n - 5 - k)),
-        backwards(Load(Y + n - 5 - k)));
+    put(segments.outline + k, LoadFloatQuad(X + k + 1), LoadFloatQuad(Y + k + 1),
+        backwards(LoadFloatQuad(X + n - 5 - k)), backwards(LoadFloatQuad(Y + n - 5 - k)));
   for (int k = 0; k < segments.da; k += 4)  // points k and n - 3 - k
-    put(segments.outline + segments.bc + k, Load(X + k), Load(Y + k),
-        backwards(Load(X + n - 6 - k)), backwards(Load(Y + n - 6 - k)));
+    put(segments.outline + segments.bc + k, LoadFloatQuad(X + k), LoadFloatQuad(Y + k),
+        backwards(LoadFloatQuad(X + n - 6 - k)), backwards(LoadFloatQuad(Y + n - 6 - k)));
   // The padding: boxes that meet nothing.
   for (int k = segments.Total(); k < row; ++k) {
     boxes[k] = boxes[row + k] = INF;

@@ -144,10 +144,10 @@ TEST_F(Collision, GravityPointDividesByTheMassFactors) {
   EXPECT_EQ(none.Y, 0.0f);
 }
 
-// The collision pass responds from the places it took of the other body's points, its first
-// COUNT points, the rest from the body itself: the same bits as the response to the body, for
-// any values, at any size.
-TEST_F(Collision, RespondingFromTakenPlacesEqualsRespondingToTheBody) {
+// The collision pass responds from the places it took of the other bodies' points, each other
+// body's first COUNT points, the rest from the body itself, one to four responses at once: the
+// same bits as responding to the bodies one after the other, for any values, at any size.
+TEST_F(Collision, RespondingFromTakenPlacesEqualsRespondingToTheBodies) {
   std::mt19937 random(3);
   const float odd[] = {0.0f,
                        -0.0f,
@@ -162,27 +162,38 @@ TEST_F(Collision, RespondingFromTakenPlacesEqualsRespondingToTheBody) {
     return random() % 10 == 0 ? odd[random() % std::size(odd)]
                               : std::uniform_real_distribution<float>(-20, 20)(random);
   };
+  auto point = [&] { return TGLVECTOR{value(), value(), random() % 4 == 0 ? value() : 0.0f}; };
+  constexpr int MOST = 4;
   for (int trial = 0; trial < 2000; ++trial) {
-    GELVA2D_POLYGON body = ZeroPolygon(), other = ZeroPolygon();
+    GELVA2D_POLYGON body = ZeroPolygon();
     body.BODY.NUMPOINTS = 1 + static_cast<int>(random() % GELVA2D_MAXPOINTS);
     for (int i = 1; i <= GELVA2D_MAXPOINTS; ++i) {
-      body.BODY.POINTS[i].POS = {value(), value(), random() % 4 == 0 ? value() : 0.0f};
-      body.BODY.POINTS[i].VEL = {value(), value(), random() % 4 == 0 ? value() : 0.0f};
-      other.BODY.POINTS[i].POS = {value(), value(), random() % 4 == 0 ? value() : 0.0f};
+      body.BODY.POINTS[i].POS = point();
+      body.BODY.POINTS[i].VEL = point();
     }
-    // Only the first COUNT places are taken; the others are read from the body.
-    const int count = static_cast<int>(random() % (GELVA2D_MAXPOINTS + 1));
-    std::vector<TGLVECTOR> places(GELVA2D_MAXPOINTS);
-    for (int i = 1; i <= count; ++i) places[i - 1] = other.BODY.POINTS[i].POS;
-    GELVA2D_POLYGON expected = body, got = body;
-    GELVA2D_RESPONDTOCOLLISION(expected.BODY, other.BODY);
-    GELVA2D_RESPONDTOPOSITIONS(got.BODY, places.data(), count, other.BODY);
+    const int responses = 1 + trial % MOST;
+    std::vector<GELVA2D_POLYGON> others(MOST, ZeroPolygon());
+    std::vector<std::vector<TGLVECTOR>> places(MOST, std::vector<TGLVECTOR>(GELVA2D_MAXPOINTS));
+    std::vector<GELVA2D_RESPONSE> all;
+    GELVA2D_POLYGON expected = body;
+    for (int r = 0; r < responses; ++r) {
+      for (int i = 1; i <= GELVA2D_MAXPOINTS; ++i) others[r].BODY.POINTS[i].POS = point();
+      // Only the first COUNT places are taken (all of them, mostly); the others are read from the
+      // body.
+      const int count = random() % 2 == 0 ? body.BODY.NUMPOINTS
+                                          : static_cast<int>(random() % (GELVA2D_MAXPOINTS + 1));
+      for (int i = 1; i <= count; ++i) places[r][i - 1] = others[r].BODY.POINTS[i].POS;
+      all.push_back({places[r].data(), count, &others[r].BODY});
+      GELVA2D_RESPONDTOCOLLISION(expected.BODY, others[r].BODY);
+    }
+    GELVA2D_POLYGON got = body;
+    GELVA2D_RESPONDTOALL(got.BODY, all.data(), responses);
     ASSERT_EQ(std::memcmp(&expected, &got, sizeof got), 0) << "trial " << trial;
     // A place taken before the other body moved is what counts.
-    if (count > 0) {
-      GELVA2D_POLYGON moved = other, from_places = body;
-      moved.BODY.POINTS[1].POS.X += 1.0f;
-      GELVA2D_RESPONDTOPOSITIONS(from_places.BODY, places.data(), count, moved.BODY);
+    if (all[0].COUNT > 0) {
+      GELVA2D_POLYGON from_places = body;
+      others[0].BODY.POINTS[1].POS.X += 1.0f;
+      GELVA2D_RESPONDTOALL(from_places.BODY, all.data(), responses);
       ASSERT_EQ(std::memcmp(&expected, &from_places, sizeof got), 0) << "trial " << trial;
     }
   }
