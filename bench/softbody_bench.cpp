@@ -29,7 +29,7 @@ void BM_UpdateBody(benchmark::State& state) {
 BENCHMARK(BM_UpdateBody)->Arg(32)->Arg(128);
 
 // What a frame of many bodies spends on each body before its tests, the body's records at hand:
-// whether it is a plain ring, its points and segment boxes taken.
+// whether it is a plain ring, its points taken.
 void BM_TakeRingPoints(benchmark::State& state) {
   const int points = static_cast<int>(state.range(0));
   GELVA2D_IINITWORLD(-10, -12, 10, 8, -9.81f);

@@ -530,7 +530,6 @@ void CollisionPassBuffers::PointRingsHere(const CollisionPassBuffers& other) {
   for (GELVA2D_RINGPOINTS& ring : rings) {
     here(ring.X);
     here(ring.Y);
-    here(ring.BOXES);
   }
 }
 

@@ -38,12 +38,6 @@ void EndsOf(const Segments& s, int n, int k, int& p, int& q) {
   }
 }
 
-// The rows of boxes: a row of four more than the segments rounded up to four, so that whole
-// fours can be read and written from any segment on.
-int SegmentRow(int total) {
-  return (total + 3) / 4 * 4 + 4;
-}
-
 // The segments a body's own test takes from it, and the rest, as ranges of the numbering.
 struct Range {
   int begin, end;
@@ -128,36 +122,53 @@ struct Near {
 
 // The segments of RANGE in RING whose boxes meet AREA; returns how many.
 int NearSegments(const GELVA2D_RINGPOINTS& ring, Range range, Box area, Near* near) {
-  const int row = ring.SEGMENTROW;
-  const float* min_x = ring.BOXES;
-  const float* min_y = min_x + row;
-  const float* max_x = min_y + row;
-  const float* max_y = max_x + row;
+  const int n = ring.NUMPOINTS;
+  const float* X = ring.X;
+  const float* Y = ring.Y;
   const FloatQuad left = {area.min_x, area.min_x, area.min_x, area.min_x};
   const FloatQuad right = {area.max_x, area.max_x, area.max_x, area.max_x};
   const FloatQuad bottom = {area.min_y, area.min_y, area.min_y, area.min_y};
   const FloatQuad top = {area.max_y, area.max_y, area.max_y, area.max_y};
-  const Segments segments = SegmentsOf(ring.NUMPOINTS);
+  auto backwards = [](FloatQuad quad) { return __builtin_shufflevector(quad, quad, 3, 2, 1, 0); };
+  const Segments segments = SegmentsOf(n);
+  const int family_start[4] = {0, segments.outline, segments.outline + segments.bc,
+                               segments.Total()};
   int count = 0;
-  for (int k = range.begin & ~3; k < range.end; k += 4) {
-    // Four at a time: a comparison gives -1 where it holds; the lanes' bits are gathered by
-    // folding the four together.
-    const IntQuad apart = (LoadFloatQuad(max_x + k) < left) | (LoadFloatQuad(min_x + k) > right) |
-                          (LoadFloatQuad(max_y + k) < bottom) | (LoadFloatQuad(min_y + k) > top);
-    IntQuad bits = ~apart & IntQuad{1, 2, 4, 8};
-    bits |= __builtin_shufflevector(bits, bits, 2, 3, 0, 1);
-    bits |= __builtin_shufflevector(bits, bits, 1, 0, 3, 2);
-    unsigned lanes = static_cast<unsigned>(bits[0]);
-    if (lanes == 0) continue;
-    // Only the lanes within the range.
-    if (k < range.begin) lanes &= ~0u << (range.begin - k);
-    if (range.end - k < 4) lanes &= (1u << (range.end - k)) - 1;
-    for (; lanes != 0; lanes &= lanes - 1) {
-      const int segment = k + std::countr_zero(lanes);
-      Near& entry = near[count++];
-      entry.segment = segment;
-      EndsOf(segments, ring.NUMPOINTS, segment, entry.p, entry.q);
-      entry.box = {min_x[segment], min_y[segment], max_x[segment], max_y[segment]};
+  for (int family = 0; family < 3; ++family) {
+    const int start = family_start[family];
+    const int first = std::max(range.begin, start) - start;
+    const int end = std::min(range.end, family_start[family + 1]) - start;
+    for (int c = first; c < end; c += 4) {
+      // The boxes of the family's segments c to c + 3 from their ends, as the segments are
+      // numbered (see Segments); the chords' second ends run backwards through the points.
+      FloatQuad x1, y1, x2, y2;
+      if (family == 0) {
+        x1 = LoadFloatQuad(X + c), y1 = LoadFloatQuad(Y + c);
+        x2 = LoadFloatQuad(X + c + 1), y2 = LoadFloatQuad(Y + c + 1);
+      } else if (family == 1) {
+        x1 = LoadFloatQuad(X + c + 1), y1 = LoadFloatQuad(Y + c + 1);
+        x2 = backwards(LoadFloatQuad(X + n - 5 - c)), y2 = backwards(LoadFloatQuad(Y + n - 5 - c));
+      } else {
+        x1 = LoadFloatQuad(X + c), y1 = LoadFloatQuad(Y + c);
+        x2 = backwards(LoadFloatQuad(X + n - 6 - c)), y2 = backwards(LoadFloatQuad(Y + n - 6 - c));
+      }
+      const FloatQuad min_x = x2 < x1 ? x2 : x1, max_x = x2 > x1 ? x2 : x1;
+      const FloatQuad min_y = y2 < y1 ? y2 : y1, max_y = y2 > y1 ? y2 : y1;
+      // A comparison gives -1 where it holds; the lanes' bits are gathered by folding the four
+      // together.
+      const IntQuad apart = (max_x < left) | (min_x > right) | (max_y < bottom) | (min_y > top);
+      IntQuad bits = ~apart & IntQuad{1, 2, 4, 8};
+      bits |= __builtin_shufflevector(bits, bits, 2, 3, 0, 1);
+      bits |= __builtin_shufflevector(bits, bits, 1, 0, 3, 2);
+      unsigned lanes = static_cast<unsigned>(bits[0]);
+      if (end - c < 4) lanes &= (1u << (end - c)) - 1;  // only the lanes within the range
+      for (; lanes != 0; lanes &= lanes - 1) {
+        const int lane = std::countr_zero(lanes);
+        Near& entry = near[count++];
+        entry.segment = start + c + lane;
+        EndsOf(segments, n, entry.segment, entry.p, entry.q);
+        entry.box = {min_x[lane], min_y[lane], max_x[lane], max_y[lane]};
+      }
     }
   }
   return count;
@@ -208,7 +219,7 @@ bool GELVA2D_ISPLAINRING(const GELVA2D_BODY& BODY) {
 
 namespace {
 // The room of a ring of N: a row of X and a row of Y, each with PAD floats before and after the
-// points so that four can be read from anywhere near them, then the rows of segment boxes.
+// points so that four can be read from anywhere near them.
 constexpr int PAD = 4;
 
 int PointRow(int n) {
@@ -218,7 +229,7 @@ int PointRow(int n) {
 
 std::int32_t GELVA2D_RINGROOM(std::int32_t NUMPOINTS) {
   const int n = std::clamp(NUMPOINTS, 3, GELVA2D_MAXPOINTS);
-  return 2 * PointRow(n) + 4 * SegmentRow(SegmentsOf(n).Total());
+  return 2 * PointRow(n);
 }
 
 bool GELVA2D_TAKERINGPOINTS(const GELVA2D_BODY& BODY, float* ROOM, GELVA2D_RINGPOINTS& RING) {
@@ -260,33 +271,7 @@ bool GELVA2D_TAKERINGPOINTS(const GELVA2D_BODY& BODY, float* ROOM, GELVA2D_RINGP
   }
   if (odd_sum != 0.0f) return false;
 
-  // Each family's boxes, four segments at a time; the chords' second ends run backwards. What a
-  // family writes past its end the next overwrites, or the padding after the last.
-  const Segments segments = SegmentsOf(n);
-  const int row = SegmentRow(segments.Total());
-  float* boxes = ROOM + 2 * point_row;
-  auto put = [&](int at, FloatQuad x1, FloatQuad y1, FloatQuad x2, FloatQuad y2) {
-    StoreFloatQuad(boxes + at, x2 < x1 ? x2 : x1);
-    StoreFloatQuad(boxes + row + at, y2 < y1 ? y2 : y1);
-    StoreFloatQuad(boxes + 2 * row + at, x2 > x1 ? x2 : x1);
-    StoreFloatQuad(boxes + 3 * row + at, y2 > y1 ? y2 : y1);
-  };
-  auto backwards = [](FloatQuad quad) { return __builtin_shufflevector(quad, quad, 3, 2, 1, 0); };
-  for (int k = 0; k < segments.outline; k += 4)
-    put(k, LoadFloatQuad(X + k), LoadFloatQuad(Y + k), LoadFloatQuad(X + k + 1),
-        LoadFloatQuad(Y + k + 1));
-  for (int k = 0; k < segments.bc; k += 4)  // points k + 1 and n - 2 - k
-    put(segments.outline + k, LoadFloatQuad(X + k + 1), LoadFloatQuad(Y + k + 1),
-        backwards(LoadFloatQuad(X + n - 5 - k)), backwards(LoadFloatQuad(Y + n - 5 - k)));
-  for (int k = 0; k < segments.da; k += 4)  // points k and n - 3 - k
-    put(segments.outline + segments.bc + k, LoadFloatQuad(X + k), LoadFloatQuad(Y + k),
-        backwards(LoadFloatQuad(X + n - 6 - k)), backwards(LoadFloatQuad(Y + n - 6 - k)));
-  // The padding: boxes that meet nothing.
-  for (int k = segments.Total(); k < row; ++k) {
-    boxes[k] = boxes[row + k] = INF;
-    boxes[2 * row + k] = boxes[3 * row + k] = -INF;
-  }
-  RING = {X, Y, boxes, row, n, box.min_x, box.min_y, box.max_x, box.max_y};
+  RING = {X, Y, n, box.min_x, box.min_y, box.max_x, box.max_y};
   return true;
 }
 

@@ -19,15 +19,13 @@
 
 #include "softbody/body.h"
 
-// A ring's points 1 to NUMPOINTS - 1 (every corner the test reads), the boxes of its segments
-// and the box around them all, as GELVA2D_TAKERINGPOINTS took them.
+// A ring's points 1 to NUMPOINTS - 1 (every corner the test reads) and the box around them, as
+// GELVA2D_TAKERINGPOINTS took them. The tests work out each segment's box from its ends when
+// they need it: storing the boxes would write four times the points' memory for every ring of
+// every frame.
 struct GELVA2D_RINGPOINTS {
   const float* X;  // point i at X[i - 1]
   const float* Y;
-  // Four rows of SEGMENTROW floats: the least X, least Y, greatest X and greatest Y of each
-  // segment, segments numbered family by family (outline edges, B-C chords, D-A chords).
-  const float* BOXES;
-  std::int32_t SEGMENTROW;
   std::int32_t NUMPOINTS;
   float MIN_X, MIN_Y, MAX_X, MAX_Y;
 };
@@ -39,9 +37,9 @@ bool GELVA2D_ISPLAINRING(const GELVA2D_BODY& BODY);
 // The floats of room GELVA2D_TAKERINGPOINTS needs for a plain ring of NUMPOINTS.
 std::int32_t GELVA2D_RINGROOM(std::int32_t NUMPOINTS);
 
-// For a plain ring: takes the X and Y of points 1 to NUMPOINTS - 1 and the boxes of its segments
-// into ROOM (GELVA2D_RINGROOM(NUMPOINTS) floats) and describes them in RING. False, with RING
-// left unset, when a coordinate is not finite.
+// For a plain ring: takes the X and Y of points 1 to NUMPOINTS - 1 into ROOM
+// (GELVA2D_RINGROOM(NUMPOINTS) floats) and describes them in RING. False, with RING left unset,
+// when a coordinate is not finite.
 bool GELVA2D_TAKERINGPOINTS(const GELVA2D_BODY& BODY, float* ROOM, GELVA2D_RINGPOINTS& RING);
 
 // The answers of the two tests of a pair of plain rings.
