@@ -124,7 +124,8 @@ void BM_PileCollisionPass(benchmark::State& state) {
 }
 
 // The steps of a frame on the settled pile, each watching its body's numbers when CHECK is set,
-// as StepScene does until a world blows up.
+// as StepScene does until a world blows up, and asking early for the records of the bodies ahead
+// as it does.
 void StepPile(benchmark::State& state, bool check) {
   const int count = static_cast<int>(state.range(0));
   Scene scene;
@@ -136,6 +137,8 @@ void StepPile(benchmark::State& state, bool check) {
   for (auto _ : state) {
     SceneParallelFor(count, 32, [&](std::int64_t begin, std::int64_t end) {
       for (std::int64_t i = begin; i < end; ++i) {
+        if (i + RECORDS_AHEAD < end)
+          PrefetchBodyRecords(bodies[i + RECORDS_AHEAD].BODY, bodies[i].BODY.NUMPOINTS);
         if (!check) {
           bodies[i].BODY.UPDATE(GELVA2D_DELTA, GELVA2D_EANABLEALLAIR);
         } else if (!StepBodyWatchingNumbers(bodies[i].BODY, GELVA2D_DELTA, GELVA2D_EANABLEALLAIR)) {

@@ -66,23 +66,6 @@ std::int32_t PositionsOf(const GELVA2D_BODY& body) {
   return std::clamp(body.NUMPOINTS, 0, GELVA2D_MAXPOINTS);
 }
 
-// A pass reads each body's points and springs from memory, body after body, 9 kB apart: the
-// records of the body AHEAD bodies on are asked for early, so that they arrive while this one is
-// worked on. Only the lines a ring of NUMPOINTS reads, as far as the arrays go.
-constexpr std::int64_t AHEAD = 2;
-
-void Prefetch(const GELVA2D_BODY& body, std::int32_t numpoints, bool springs) {
-  constexpr std::size_t LINE = 64;
-  const std::size_t points = static_cast<std::size_t>(std::clamp(numpoints, 0, GELVA2D_MAXPOINTS));
-  const char* first = reinterpret_cast<const char*>(body.POINTS.data());
-  for (std::size_t at = 0; at < points * sizeof(GELVA2D_POINT); at += LINE)
-    __builtin_prefetch(first + at);
-  if (!springs) return;
-  const char* spring = reinterpret_cast<const char*>(body.SPRINGS.data());
-  for (std::size_t at = 0; at < points * sizeof(GELVA2D_SPRING); at += LINE)
-    __builtin_prefetch(spring + at);
-}
-
 // Where each body's room starts in ring_points and in positions, for NUMPOINTS as they stand, and
 // the rooms made that large.
 void LayOutRooms(std::span<GELVA2D_POLYGON> bodies, CollisionPassBuffers& b) {
@@ -134,7 +117,8 @@ void TakeBoxes(std::span<GELVA2D_POLYGON> bodies, CollisionPassBuffers& b) {
                    [&](std::int64_t begin, std::int64_t end) {
                      for (std::int64_t i = begin; i < end; ++i) {
                        const GELVA2D_BODY& body = bodies[i].BODY;
-                       if (i + AHEAD < end) Prefetch(bodies[i + AHEAD].BODY, body.NUMPOINTS, true);
+                       if (i + RECORDS_AHEAD < end)
+                         PrefetchBodyRecords(bodies[i + RECORDS_AHEAD].BODY, body.NUMPOINTS);
                        TakeBody(body, i, b, b.positions.data() + b.position_start[i]);
                      }
                    });
@@ -480,6 +464,21 @@ void RespondAsTested(std::span<GELVA2D_POLYGON> bodies, std::int64_t body,
     if (ready == AT_ONCE) GELVA2D_RESPONDTOALL(bodies[body].BODY, responses, ready), ready = 0;
   }
   if (ready > 0) GELVA2D_RESPONDTOALL(bodies[body].BODY, responses, ready);
+}
+
+void PrefetchBodyRecords(const GELVA2D_BODY& body, std::int32_t numpoints) {
+  constexpr std::size_t LINE = 64;
+  const std::size_t points = static_cast<std::size_t>(std::clamp(numpoints, 0, GELVA2D_MAXPOINTS));
+  const char* point = reinterpret_cast<const char*>(body.POINTS.data());
+  for (std::size_t at = 0; at < points * sizeof(GELVA2D_POINT); at += LINE)
+    __builtin_prefetch(point + at);
+  const char* spring = reinterpret_cast<const char*>(body.SPRINGS.data());
+  for (std::size_t at = 0; at < points * sizeof(GELVA2D_SPRING); at += LINE)
+    __builtin_prefetch(spring + at);
+  // The pushes are written, not read.
+  const char* push = reinterpret_cast<const char*>(body.GRAVITYPOINT.data());
+  for (std::size_t at = 0; at < points * sizeof(TGLVECTOR); at += LINE)
+    __builtin_prefetch(push + at, 1);
 }
 
 bool TakeBodyForNextPass(std::span<GELVA2D_POLYGON> bodies, std::int64_t body,

@@ -114,5 +114,14 @@ void RespondAsTested(std::span<GELVA2D_POLYGON> bodies, std::int64_t body,
 bool TakeBodyForNextPass(std::span<GELVA2D_POLYGON> bodies, std::int64_t body,
                          CollisionPassBuffers& buffers);
 
+// A loop over the bodies that reads each one's points and springs (a pass taking them, a frame
+// stepping them) finds them 9 kB apart, which memory does not foresee, so that every body's
+// first reads wait on it: such a loop asks for the records of the body RECORDS_AHEAD bodies on,
+// while it works on one. PrefetchBodyRecords asks for BODY's points, springs and pushes as far as
+// NUMPOINTS reaches (that of the body at hand: the one ahead's is not yet). Only a request: it
+// changes nothing, and reads nothing.
+constexpr std::int64_t RECORDS_AHEAD = 2;
+void PrefetchBodyRecords(const GELVA2D_BODY& body, std::int32_t numpoints);
+
 // How many pairs the last RunCollisionPass tested (for benchmarks and tests).
 std::int64_t CandidatePairCount(const CollisionPassBuffers& buffers);

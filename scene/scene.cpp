@@ -179,6 +179,8 @@ void StepScene(Scene& scene, SceneBodyHook hook, void* context, bool hook_keeps_
   SceneParallelFor(count, STEP_GRAIN, [&](std::int64_t begin, std::int64_t end) {
     for (std::int64_t i = begin; i < end; ++i) {
       RespondAsTested(bodies, i, scene.collisions);
+      if (i + RECORDS_AHEAD < end)
+        PrefetchBodyRecords(bodies[i + RECORDS_AHEAD].BODY, bodies[i].BODY.NUMPOINTS);
       if (!watch) {
         bodies[i].BODY.UPDATE(delta, all_air);
       } else if (!StepBodyWatchingNumbers(bodies[i].BODY, delta, all_air)) {
