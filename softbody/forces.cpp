@@ -30,10 +30,9 @@ void AddMouseSpringForce(const GELVA2D_BODY& body, GELVA2D_POINT& point) {
   point.FORCE.Y = static_cast<float>(static_cast<double>(point.FORCE.Y) - force_y);
 }
 
-// Each spring's X extent and length, measured in pass 2. Positions stay put through all passes,
-// so passes 3 and 4 reuse them instead of measuring again.
+// Each spring's length, measured in pass 2. Positions stay put through all passes, so pass 3
+// reuses them instead of measuring again.
 struct SpringMeasures {
-  double dx[GELVA2D_MAXPOINTS];
   float length[GELVA2D_MAXPOINTS];
 };
 
@@ -51,8 +50,13 @@ void StartWithGravityAndMouseSpring(GELVA2D_BODY& body) {
   }
 }
 
-// Pass 2: damped springs, and every spring's outward normal.
-void AddSpringForces(GELVA2D_BODY& body, SpringMeasures& measures) {
+// Pass 2: damped springs, every spring's outward normal, and the volume measure over the ring's
+// springs only: half of |dx| * |dy| per spring, not the enclosed area. The measure is a sum in
+// order, each term waiting on the one before; summed here, it waits while the springs' divisions
+// run rather than after them. Returns it.
+float AddSpringForces(GELVA2D_BODY& body, SpringMeasures& measures) {
+  const int ring_springs = body.NUMPOINTS - 1;
+  float VOLUME = 0.0f;
   for (int I = 1; I <= body.NUMPOINTS; ++I) {
     GELVA2D_SPRING& spring = body.SPRINGS[I];
     GELVA2D_POINT& a = body.POINTS[spring.I];
@@ -60,7 +64,6 @@ void AddSpringForces(GELVA2D_BODY& body, SpringMeasures& measures) {
     const double dx = static_cast<double>(a.POS.X) - b.POS.X;
     const double dy = static_cast<double>(a.POS.Y) - b.POS.Y;
     const float R12D = Distance(dx, dy);
-    measures.dx[I - 1] = dx;
     measures.length[I - 1] = R12D;
     if (R12D != 0.0f) {
       const float v12_x = static_cast<float>(static_cast<double>(a.VEL.X) - b.VEL.X);
@@ -80,24 +83,15 @@ void AddSpringForces(GELVA2D_BODY& body, SpringMeasures& measures) {
       spring.NORM.X = 0.0f;
       spring.NORM.Y = 0.0f;
     }
-  }
-}
-
-// Pass 3: the volume measure, over the ring's springs only. It is half of |dx| * |dy| per
-// spring, not the enclosed area.
-float VolumeMeasure(const GELVA2D_BODY& body, const SpringMeasures& measures) {
-  const int ring_springs = body.NUMPOINTS - 1;
-  float VOLUME = 0.0f;
-  for (int I = 1; I <= ring_springs; ++I) {
-    const GELVA2D_SPRING& spring = body.SPRINGS[I];
-    VOLUME = static_cast<float>(VOLUME + VOLUME_FACTOR * std::fabs(measures.dx[I - 1]) *
-                                             std::fabs(static_cast<double>(spring.NORM.X)) *
-                                             measures.length[I - 1]);
+    if (I <= ring_springs)
+      VOLUME =
+          static_cast<float>(VOLUME + VOLUME_FACTOR * std::fabs(dx) *
+                                          std::fabs(static_cast<double>(spring.NORM.X)) * R12D);
   }
   return VOLUME;
 }
 
-// Pass 4: gas pressure along each ring spring's outward normal, in full on both ends.
+// Pass 3: gas pressure along each ring spring's outward normal, in full on both ends.
 // With no volume (a flat or axis-aligned ring) the pressure term has no finite value and adds
 // nothing.
 void AddPressureForces(GELVA2D_BODY& body, const SpringMeasures& measures, float VOLUME) {
@@ -123,6 +117,6 @@ void AddPressureForces(GELVA2D_BODY& body, const SpringMeasures& measures, float
 void GELVA2D_BODY::ADDACCUMOLATIONFORCE() {
   SpringMeasures measures;
   StartWithGravityAndMouseSpring(*this);
-  AddSpringForces(*this, measures);
-  AddPressureForces(*this, measures, VolumeMeasure(*this, measures));
+  const float VOLUME = AddSpringForces(*this, measures);
+  AddPressureForces(*this, measures, VOLUME);
 }
