@@ -157,15 +157,10 @@ Grid ChooseGrid(std::int64_t count, CollisionPassBuffers& b) {
   return grid;
 }
 
-// Adds 1 to a counter that other threads add to as well; returns what it held. (GCC's and Clang's
-// atomic builtins: the C++ library of the WebAssembly build has no std::atomic_ref.)
-std::int32_t AtomicIncrement(std::int32_t& counter) {
-  return __atomic_fetch_add(&counter, 1, __ATOMIC_RELAXED);
-}
-
-// The cells of every body in the grid. The bodies of a cell are in no set order (PartnersOf's
-// answer does not depend on it): they are counted and put in on every thread, through atomic
-// counters.
+// The cells of every body in the grid, the bodies of each cell in the order of their numbers
+// (PartnersOf's answer does not depend on it). On one thread: two plain increments a body and
+// cell cost less than atomic ones shared by the threads, which also pass the counters' cache
+// lines back and forth.
 void FillCells(std::int64_t count, const Grid& grid, CollisionPassBuffers& b) {
   const std::int64_t cells = static_cast<std::int64_t>(grid.nx) * grid.ny;
   MakeRoom(b.cell_start, static_cast<std::size_t>(cells + 1));
@@ -175,40 +170,35 @@ void FillCells(std::int64_t count, const Grid& grid, CollisionPassBuffers& b) {
     for (std::int32_t y = r.y0; y <= r.y1; ++y)
       for (std::int32_t x = r.x0; x <= r.x1; ++x) visit(y * grid.nx + x);
   };
-  SceneParallelFor(count, BODY_GRAIN, [&](std::int64_t begin, std::int64_t end) {
-    for (std::int64_t i = begin; i < end; ++i) {
-      if (b.kind[i] != IN_GRID) continue;
+  b.outsiders.clear();
+  MakeRoom(b.outsiders, static_cast<std::size_t>(count));
+  for (std::int64_t i = 0; i < count; ++i) {
+    if (b.kind[i] == IN_GRID) {
       const BodyBox& box = b.boxes[i];
       CellRange& r = b.ranges[i];
       r = {grid.Column(box.min_x), grid.Row(box.min_y), grid.Column(box.max_x),
            grid.Row(box.max_y)};
       const std::int64_t covered = static_cast<std::int64_t>(r.x1 - r.x0 + 1) * (r.y1 - r.y0 + 1);
-      if (covered > MAX_CELLS_PER_BODY) {
-        b.kind[i] = BIG;
-        continue;
-      }
-      cells_of(i, [&](std::int32_t cell) { AtomicIncrement(b.cell_start[cell + 1]); });
+      if (covered > MAX_CELLS_PER_BODY) b.kind[i] = BIG;
     }
-  });
-  b.outsiders.clear();
-  MakeRoom(b.outsiders, static_cast<std::size_t>(count));
-  for (std::int64_t i = 0; i < count; ++i)
-    if (b.kind[i] != IN_GRID) b.outsiders.push_back(static_cast<std::int32_t>(i));
+    if (b.kind[i] != IN_GRID) {
+      b.outsiders.push_back(static_cast<std::int32_t>(i));
+      continue;
+    }
+    cells_of(i, [&](std::int32_t cell) { ++b.cell_start[cell + 1]; });
+  }
   for (std::int64_t c = 0; c < cells; ++c) b.cell_start[c + 1] += b.cell_start[c];
   MakeRoom(b.cell_bodies, static_cast<std::size_t>(b.cell_start[cells]));
   b.cell_bodies.resize(static_cast<std::size_t>(b.cell_start[cells]));
   // Filled through a cursor per cell: the starts, moved along as bodies go in.
   MakeRoom(b.cell_fill, static_cast<std::size_t>(cells));
   b.cell_fill.assign(b.cell_start.begin(), b.cell_start.end() - 1);
-  SceneParallelFor(count, BODY_GRAIN, [&](std::int64_t begin, std::int64_t end) {
-    for (std::int64_t i = begin; i < end; ++i) {
-      if (b.kind[i] != IN_GRID) continue;
-      cells_of(i, [&](std::int32_t cell) {
-        const std::int32_t at = AtomicIncrement(b.cell_fill[cell]);
-        b.cell_bodies[at] = static_cast<std::int32_t>(i);
-      });
-    }
-  });
+  for (std::int64_t i = 0; i < count; ++i) {
+    if (b.kind[i] != IN_GRID) continue;
+    cells_of(i, [&](std::int32_t cell) {
+      b.cell_bodies[b.cell_fill[cell]++] = static_cast<std::int32_t>(i);
+    });
+  }
 }
 
 // Calls EMIT(j) for every j > i whose pair with i must be tested, each once, in no set order.

@@ -44,7 +44,7 @@ struct CollisionPassMemory {
 
   std::vector<BodyBox> boxes;
   std::vector<std::int64_t> ring_start;   // per body: where its room starts in ring_points
-  std::vector<float> ring_points;         // each plain ring's points and segment boxes, once a pass
+  std::vector<float> ring_points;         // each plain ring's points, once a pass
   std::vector<GELVA2D_RINGPOINTS> rings;  // per plain ring: its points in ring_points
   std::vector<std::uint8_t> plain;        // per body: a ring as SETPOLYGON builds it
   std::vector<std::uint8_t> movable;      // per body: its MASS is not 0
