@@ -97,13 +97,16 @@ float AddSpringForces(GELVA2D_BODY& body, SpringMeasures& measures) {
 void AddPressureForces(GELVA2D_BODY& body, const SpringMeasures& measures, float VOLUME) {
   if (VOLUME == 0.0f) return;
   const int ring_springs = body.NUMPOINTS - 1;
+  // Taken once rather than for every spring: the compiler may not divide before the loop on its
+  // own, nor keep the pressure in a register across the stores to the forces.
+  const double inverse_volume = 1.0 / VOLUME;
+  const double pressure = body.PRESSURE;
   for (int I = 1; I <= ring_springs; ++I) {
     const GELVA2D_SPRING& spring = body.SPRINGS[I];
     GELVA2D_POINT& a = body.POINTS[spring.I];
     GELVA2D_POINT& b = body.POINTS[spring.J];
     const float R12D = measures.length[I - 1];
-    const float PRESSUREFORCE =
-        static_cast<float>((1.0 / VOLUME) * (static_cast<double>(body.PRESSURE) * R12D));
+    const float PRESSUREFORCE = static_cast<float>(inverse_volume * (pressure * R12D));
     if (!std::isfinite(PRESSUREFORCE)) continue;
     a.FORCE.X = static_cast<float>(a.FORCE.X + static_cast<double>(PRESSUREFORCE) * spring.NORM.X);
     a.FORCE.Y = static_cast<float>(a.FORCE.Y + static_cast<double>(PRESSUREFORCE) * spring.NORM.Y);
