@@ -50,7 +50,7 @@ def main():
     parser.add_argument("--scene", type=pathlib.Path, default=PILE,
                         help="default: the shipped 1,000-body pile")
     parser.add_argument("--frames", type=int, default=200)
-    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--rounds", type=int, default=10)
     options = parser.parse_args()
     sys.path.insert(0, str(options.build.resolve() / "python"))
     import gelva2d
