@@ -56,8 +56,9 @@ def main():
     import gelva2d
 
     scene_file = options.scene
-    # One frame beforehand, untimed, as bench-scene-step takes one: the worker threads are started
-    # and the memory touched before any timing, in both.
+    # One frame beforehand, untimed, on a scene of its own, as bench-scene-step takes one: the
+    # worker threads are started before any timing, in both. Every round then steps a new scene,
+    # whose working memory grows in its first frames, in both.
     warm = gelva2d.load_scene(scene_file)
     warm.step(1)
     bodies = len(warm.bodies)

@@ -24,13 +24,16 @@
 namespace {
 
 void StepFrames(benchmark::State& state, const SceneDescription& description, long long frames) {
-  Scene scene;
-  // One frame beforehand, untimed, as the Python side gets: the worker threads are started and
-  // the scene's memory touched before any timing, in both.
+  // One frame beforehand, untimed, on a scene of its own, as the Python side takes one: the worker
+  // threads are started before any timing, in both.
+  Scene warm;
   InstallSceneMouse();
-  BuildScene(scene, description);
-  StepScene(scene);
+  BuildScene(warm, description);
+  StepScene(warm);
   for (auto _ : state) {
+    // A new scene, as every Python round loads one: the collision pass's working memory starts
+    // empty and grows in the first frames, in both.
+    Scene scene;
     InstallSceneMouse();
     BuildScene(scene, description);
     const auto start = std::chrono::steady_clock::now();
