@@ -11,6 +11,7 @@
 namespace {
 
 typedef std::int32_t IntQuad __attribute__((vector_size(16)));
+typedef double DoubleQuad __attribute__((vector_size(32)));
 
 // The segments of a ring of NUMPOINTS n, numbered family by family: the outline edges, segment k
 // joining (0-based) points k and k + 1; the B-C chords, c-th joining points c + 1 and n - 2 - c
@@ -205,6 +206,57 @@ std::uint32_t FirstCrossing(const GELVA2D_RINGPOINTS& a, const Near* near_a, int
   return 0;
 }
 
+// Whether a line keeps rings A and B apart with room to spare, so that no segment of one crosses
+// a segment of the other as the test computes crossings: every point of A lies, along the line
+// from A's box centre to B's, short of every point of B by a gap the test's roundings cannot
+// bridge.
+//
+// Why a gap of (|wx| + |wy|) S (2^-14 + 2^-17 S^2) is enough, for direction w and S the width plus
+// the height of the box around both rings (which bounds every segment's length and every
+// distance the test forms): the test forms D and the numerators of NA and NB in double from float
+// ends, each within 2^-49 S^2 of its exact value, and rounds D to float (2^-24 of it); it needs
+// |D| >= 1e-7 and both quotients within [0, 1] as rounded to float. So when it finds a crossing the
+// exact quotients lie within mu = 2^-21 + 2^-24 S^2 of [0, 1] (while S is below 362, as it must
+// be for the gap to be met at all), and the exact crossing of the two lines lies within mu times
+// each segment's length of both segments: its place along w is at most mu |w| S beyond A's
+// points and at most mu |w| S short of B's, so the gap along w is at most 2 mu |w| S. Any gap
+// larger than that rules a crossing out; the one asked for is 64 times larger, which also covers
+// the roundings of the places along w (2^-48 |w| S at most).
+bool KeptApart(const GELVA2D_RINGPOINTS& a, const GELVA2D_RINGPOINTS& b) {
+  // Rings of fewer than four points are left to the search.
+  if (a.NUMPOINTS < 5 || b.NUMPOINTS < 5) return false;
+  const double ox = 0.5 * (static_cast<double>(a.MIN_X) + a.MAX_X);
+  const double oy = 0.5 * (static_cast<double>(a.MIN_Y) + a.MAX_Y);
+  const double wx = 0.5 * (static_cast<double>(b.MIN_X) + b.MAX_X) - ox;
+  const double wy = 0.5 * (static_cast<double>(b.MIN_Y) + b.MAX_Y) - oy;
+  const double s = (static_cast<double>(std::max(a.MAX_X, b.MAX_X)) - std::min(a.MIN_X, b.MIN_X)) +
+                   (static_cast<double>(std::max(a.MAX_Y, b.MAX_Y)) - std::min(a.MIN_Y, b.MIN_Y));
+  const double gap_needed = (std::fabs(wx) + std::fabs(wy)) * s * (0x1p-14 + 0x1p-17 * s * s);
+  // The places along w, relative to A's centre, four points at a time.
+  auto places = [&](const GELVA2D_RINGPOINTS& ring, DoubleQuad& least, DoubleQuad& most) {
+    const int points = ring.NUMPOINTS - 1;
+    const DoubleQuad x0 = {ox, ox, ox, ox}, y0 = {oy, oy, oy, oy};
+    const DoubleQuad along_x = {wx, wx, wx, wx}, along_y = {wy, wy, wy, wy};
+    least = DoubleQuad{INFINITY, INFINITY, INFINITY, INFINITY};
+    most = -least;
+    for (int i = 0; i < points; i += 4) {
+      // The last four start where they still lie within the points, going over some again.
+      const int at = std::min(i, points - 4);
+      const DoubleQuad x = __builtin_convertvector(LoadFloatQuad(ring.X + at), DoubleQuad);
+      const DoubleQuad y = __builtin_convertvector(LoadFloatQuad(ring.Y + at), DoubleQuad);
+      const DoubleQuad place = (x - x0) * along_x + (y - y0) * along_y;
+      least = place < least ? place : least;
+      most = place > most ? place : most;
+    }
+  };
+  DoubleQuad least_a, most_a, least_b, most_b;
+  places(a, least_a, most_a);
+  places(b, least_b, most_b);
+  const double most = std::max(std::max(most_a[0], most_a[1]), std::max(most_a[2], most_a[3]));
+  const double least = std::min(std::min(least_b[0], least_b[1]), std::min(least_b[2], least_b[3]));
+  return least - most > gap_needed;
+}
+
 }  // namespace
 
 bool GELVA2D_ISPLAINRING(const GELVA2D_BODY& BODY) {
@@ -307,6 +359,7 @@ GELVA2D_RINGTESTS GELVA2D_TESTRINGS(const GELVA2D_RINGPOINTS& FIRST,
     }
   }
   if (!first_open && !second_open) return result;
+  if (KeptApart(FIRST, SECOND)) return result;
 
   // Each body's own segments near the overlap; a body without any misses.
   Near near1[MAX_SEGMENTS], near2[MAX_SEGMENTS], rest[MAX_SEGMENTS];

@@ -14,6 +14,9 @@
 // segments whose boxes meet the overlap of the two rings' boxes (a crossing lies in both), first
 // at the pairs that crossed the time before, and at the pairs of both bodies' own families once
 // for both tests: such a crossing answers both, since exchanging the segments changes nothing.
+// Rings that the line between their boxes' centres shows well apart (every point of one short of
+// every point of the other along it, by more than the test's roundings can bridge) miss both
+// tests without a look at their segments.
 
 #include <cstdint>
 

@@ -219,6 +219,108 @@ TEST_P(RingsJustMeeting, AnswerAsTheCollisionTest) {
   }
 }
 
+// ---- Rings that only just part -----------------------------------------------------------------
+
+// Rings that are far apart are answered without looking at their segments; the float test finds
+// crossings a rounding beyond the segments' ends, so the answer must stay the test's own as rings
+// part, whatever their size and scale. For each case the place where the second ring, moved
+// away along a line, stops being hit is found, and the rings are compared there and from just
+// beyond it to far away.
+struct Parting {
+  const char* name;
+  int points;    // of each ring
+  float radius;  // of each ring
+  float jitter;  // how far each point strays from the circle, as a share of the radius
+};
+
+void PrintTo(const Parting& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RingsParting : public RingCollision, public ::testing::WithParamInterface<Parting> {};
+
+// A ring of N points on a circle of RADIUS around (X, Y), each moved in or out by JITTER times the
+// radius at most.
+std::vector<TGLVECTOR> JitteredRing(double x, double y, double radius, int n, double jitter,
+                                    std::mt19937& random) {
+  std::uniform_real_distribution<double> stray(-jitter, jitter);
+  std::vector<TGLVECTOR> points;
+  for (int i = 0; i < n; ++i) {
+    const double angle = 6.283185307179586 * i / n, r = radius * (1.0 + stray(random));
+    points.push_back({static_cast<float>(x + r * std::cos(angle)),
+                      static_cast<float>(y + r * std::sin(angle)), 0});
+  }
+  return points;
+}
+
+TEST_P(RingsParting, AnswerAsTheCollisionTest) {
+  const Parting& c = GetParam();
+  std::mt19937 random(static_cast<unsigned>(c.points * 7919 + c.radius * 13));
+  std::uniform_real_distribution<double> turn(0.0, 6.283185307179586);
+  int compared = 0, hits = 0;
+  for (int line = 0; line < 6; ++line) {
+    // Every other line at right angles to a pair of facing sides, where rings of the same shape
+    // part along the line between their centres (as far as their points' rounding lets them).
+    const double angle =
+        line % 2 == 0 ? turn(random) : 3.141592653589793 / c.points * (2 * (random() % 8) + 1);
+    const double cx = std::cos(angle), cy = std::sin(angle);
+    const double origin_x = 3.0 * c.radius, origin_y = -2.0 * c.radius;
+    const std::vector<TGLVECTOR> first_points =
+        JitteredRing(origin_x, origin_y, c.radius, c.points, c.jitter, random);
+    const GELVA2D_POLYGON first = RingThrough(first_points);
+    const unsigned seed = static_cast<unsigned>(random());
+    auto second_at = [&](double distance) {
+      std::mt19937 same(seed);  // the same shape wherever it stands
+      return RingThrough(JitteredRing(origin_x + distance * cx, origin_y + distance * cy, c.radius,
+                                      c.points, c.jitter, same));
+    };
+    auto hit = [&](double distance) {
+      return GELVA2D_TESTCOLLISION(first.BODY, second_at(distance).BODY, GELVA2D_QUAD).HIT;
+    };
+    // From touching to apart: the last distance that hits and the first that does not.
+    double touching = 0.0, apart = 4.0 * c.radius;
+    ASSERT_TRUE(hit(touching));
+    ASSERT_FALSE(hit(apart));
+    for (int step = 0; step < 80 && touching < apart; ++step) {
+      const double middle = 0.5 * (touching + apart);
+      if (middle <= touching || middle >= apart) break;
+      (hit(middle) ? touching : apart) = middle;
+    }
+    std::vector<double> distances = {touching, apart};
+    for (int k = 0; k <= 40; k += 2) distances.push_back(apart + (apart - touching + 1e-30) * k);
+    for (int k = 1; k <= 30; ++k) distances.push_back(apart * (1.0 + std::ldexp(1.0, -k)));
+    for (const double distance : distances) {
+      const GELVA2D_POLYGON second = second_at(distance);
+      const TakenRing ring_a(first.BODY), ring_b(second.BODY);
+      ASSERT_TRUE(ring_a.taken && ring_b.taken);
+      for (int mode : MODES) {
+        GELVA2D_RINGHINTS hints{0, 0};
+        const GELVA2D_RINGTESTS expected = Expected(first.BODY, second.BODY, mode, true, true);
+        const GELVA2D_RINGTESTS got =
+            GELVA2D_TESTRINGS(ring_a.ring, ring_b.ring, mode, true, true, hints);
+        EXPECT_EQ(got.FIRST_HITS, expected.FIRST_HITS)
+            << "line " << line << ", distance " << distance << ", mode " << mode;
+        EXPECT_EQ(got.SECOND_HITS, expected.SECOND_HITS)
+            << "line " << line << ", distance " << distance << ", mode " << mode;
+        ++compared;
+        hits += expected.FIRST_HITS + expected.SECOND_HITS;
+      }
+    }
+  }
+  EXPECT_GT(hits, 0);
+  EXPECT_GT(compared, 6 * 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RingsParting,
+                         ::testing::Values(Parting{"FivePointsTiny", 5, 1e-3f, 0.0f},
+                                           Parting{"EightPointsRound", 8, 0.4f, 0.0f},
+                                           Parting{"ThirtyTwoPointsRound", 32, 0.4f, 0.0f},
+                                           Parting{"ThirtyTwoPointsJittered", 32, 0.4f, 0.1f},
+                                           Parting{"ThirtyTwoPointsLarge", 32, 30.0f, 0.05f},
+                                           Parting{"ThirtyTwoPointsHuge", 32, 400.0f, 0.05f},
+                                           Parting{"MostPointsJittered", 128, 2.0f, 0.2f}),
+                         CaseName());
+
 const float EDGE_THIRD = 1.0f / 3.0f;
 
 INSTANTIATE_TEST_SUITE_P(
