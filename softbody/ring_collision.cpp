@@ -11,7 +11,7 @@
 namespace {
 
 typedef std::int32_t IntQuad __attribute__((vector_size(16)));
-typedef double DoubleQuad __attribute__((vector_size(32)));
+typedef double DoublePair __attribute__((vector_size(16)));
 
 // The segments of a ring of NUMPOINTS n, numbered family by family: the outline edges, segment k
 // joining (0-based) points k and k + 1; the B-C chords, c-th joining points c + 1 and n - 2 - c
@@ -232,28 +232,36 @@ bool KeptApart(const GELVA2D_RINGPOINTS& a, const GELVA2D_RINGPOINTS& b) {
   const double s = (static_cast<double>(std::max(a.MAX_X, b.MAX_X)) - std::min(a.MIN_X, b.MIN_X)) +
                    (static_cast<double>(std::max(a.MAX_Y, b.MAX_Y)) - std::min(a.MIN_Y, b.MIN_Y));
   const double gap_needed = (std::fabs(wx) + std::fabs(wy)) * s * (0x1p-14 + 0x1p-17 * s * s);
-  // The places along w, relative to A's centre, four points at a time.
-  auto places = [&](const GELVA2D_RINGPOINTS& ring, DoubleQuad& least, DoubleQuad& most) {
+  // The places along w, relative to A's centre, four points at a time, two by two: pairs of
+  // doubles are what SSE2 and WebAssembly's SIMD work on.
+  auto places = [&](const GELVA2D_RINGPOINTS& ring, DoublePair& least, DoublePair& most) {
     const int points = ring.NUMPOINTS - 1;
-    const DoubleQuad x0 = {ox, ox, ox, ox}, y0 = {oy, oy, oy, oy};
-    const DoubleQuad along_x = {wx, wx, wx, wx}, along_y = {wy, wy, wy, wy};
-    least = DoubleQuad{INFINITY, INFINITY, INFINITY, INFINITY};
+    const DoublePair x0 = {ox, ox}, y0 = {oy, oy}, along_x = {wx, wx}, along_y = {wy, wy};
+    least = DoublePair{INFINITY, INFINITY};
     most = -least;
     for (int i = 0; i < points; i += 4) {
       // The last four start where they still lie within the points, going over some again.
       const int at = std::min(i, points - 4);
-      const DoubleQuad x = __builtin_convertvector(LoadFloatQuad(ring.X + at), DoubleQuad);
-      const DoubleQuad y = __builtin_convertvector(LoadFloatQuad(ring.Y + at), DoubleQuad);
-      const DoubleQuad place = (x - x0) * along_x + (y - y0) * along_y;
-      least = place < least ? place : least;
-      most = place > most ? place : most;
+      const FloatQuad x = LoadFloatQuad(ring.X + at), y = LoadFloatQuad(ring.Y + at);
+      for (const DoublePair place :
+           {(__builtin_convertvector(__builtin_shufflevector(x, x, 0, 1), DoublePair) - x0) *
+                    along_x +
+                (__builtin_convertvector(__builtin_shufflevector(y, y, 0, 1), DoublePair) - y0) *
+                    along_y,
+            (__builtin_convertvector(__builtin_shufflevector(x, x, 2, 3), DoublePair) - x0) *
+                    along_x +
+                (__builtin_convertvector(__builtin_shufflevector(y, y, 2, 3), DoublePair) - y0) *
+                    along_y}) {
+        least = place < least ? place : least;
+        most = place > most ? place : most;
+      }
     }
   };
-  DoubleQuad least_a, most_a, least_b, most_b;
+  DoublePair least_a, most_a, least_b, most_b;
   places(a, least_a, most_a);
   places(b, least_b, most_b);
-  const double most = std::max(std::max(most_a[0], most_a[1]), std::max(most_a[2], most_a[3]));
-  const double least = std::min(std::min(least_b[0], least_b[1]), std::min(least_b[2], least_b[3]));
+  const double most = std::max(most_a[0], most_a[1]);
+  const double least = std::min(least_b[0], least_b[1]);
   return least - most > gap_needed;
 }
 
