@@ -11,7 +11,6 @@
 namespace {
 
 typedef std::int32_t IntQuad __attribute__((vector_size(16)));
-typedef double DoublePair __attribute__((vector_size(16)));
 
 // The segments of a ring of NUMPOINTS n, numbered family by family: the outline edges, segment k
 // joining (0-based) points k and k + 1; the B-C chords, c-th joining points c + 1 and n - 2 - c
@@ -206,63 +205,117 @@ std::uint32_t FirstCrossing(const GELVA2D_RINGPOINTS& a, const Near* near_a, int
   return 0;
 }
 
-// Whether a line keeps rings A and B apart with room to spare, so that no segment of one crosses
-// a segment of the other as the test computes crossings: every point of A lies, along the line
-// from A's box centre to B's, short of every point of B by a gap the test's roundings cannot
-// bridge.
+// A line from ring A's box centre towards ring B's, along which a gap between the places of some
+// segments' ends rules out any crossing between them, as the test computes crossings. The places
+// are worked out in float, four points at a time, along a direction u with |ux| + |uy| = 1 (to
+// within a rounding).
 //
-// Why a gap of (|wx| + |wy|) S (2^-14 + 2^-17 S^2) is enough, for direction w and S the width plus
-// the height of the box around both rings (which bounds every segment's length and every
-// distance the test forms): the test forms D and the numerators of NA and NB in double from float
-// ends, each within 2^-49 S^2 of its exact value, and rounds D to float (2^-24 of it); it needs
-// |D| >= 1e-7 and both quotients within [0, 1] as rounded to float. So when it finds a crossing the
-// exact quotients lie within mu = 2^-21 + 2^-24 S^2 of [0, 1] (while S is below 362, as it must
-// be for the gap to be met at all), and the exact crossing of the two lines lies within mu times
-// each segment's length of both segments: its place along w is at most mu |w| S beyond A's
-// points and at most mu |w| S short of B's, so the gap along w is at most 2 mu |w| S. Any gap
-// larger than that rules a crossing out; the one asked for is 64 times larger, which also covers
-// the roundings of the places along w (2^-48 |w| S at most).
-bool KeptApart(const GELVA2D_RINGPOINTS& a, const GELVA2D_RINGPOINTS& b) {
-  // Rings of fewer than four points are left to the search.
-  if (a.NUMPOINTS < 5 || b.NUMPOINTS < 5) return false;
-  const double ox = 0.5 * (static_cast<double>(a.MIN_X) + a.MAX_X);
-  const double oy = 0.5 * (static_cast<double>(a.MIN_Y) + a.MAX_Y);
-  const double wx = 0.5 * (static_cast<double>(b.MIN_X) + b.MAX_X) - ox;
-  const double wy = 0.5 * (static_cast<double>(b.MIN_Y) + b.MAX_Y) - oy;
+// Why a gap of S (2^-14 + 2^-17 S^2) is enough, for S the width plus the height of the box around
+// both rings (which bounds every segment's length and every distance the test forms), from 2^-40
+// to 362: the test forms D and the numerators of NA and NB in double from float ends, each within
+// 2^-49 S^2 of its exact value, and rounds D to float (2^-24 of it); it needs |D| >= 1e-7 and
+// both quotients within [0, 1] as rounded to float. So when it finds a crossing the exact
+// quotients lie within mu = 2^-21 + 2^-24 S^2 of [0, 1], and the exact crossing of the two lines
+// lies within mu times each segment's length of both segments: its place along u is at most
+// mu |u| S beyond the ends of one segment and at most mu |u| S short of the other's, so the exact
+// gap between the ends' places is at most 2 mu |u| S, under (2^-20 + 2^-23 S^2)(1 + 2^-22) S. A
+// place, (x - ox) ux + (y - oy) uy in float with |x - ox| + |y - oy| <= S, is within
+// 3.1 2^-24 S + 2^-148 of its exact value (the last term for products below float's normal
+// range), so a gap between worked-out places exceeds the exact one by less than
+// 2^-21 S + 2^-147. Together less than S (2^-19 + 2^-23 S^2) + 2^-147: the gap asked for is more
+// than 16 times that. Beyond 362 it could never be met, as no two places differ by more than S.
+struct Line {
+  bool usable;   // false for rings too small or too large, or boxes with one centre
+  float ox, oy;  // A's box centre, where places are 0
+  float ux, uy;  // towards B's box centre
+  double gap;    // the least gap between places that rules a crossing out
+};
+
+Line LineBetween(const GELVA2D_RINGPOINTS& a, const GELVA2D_RINGPOINTS& b) {
+  const double ax = 0.5 * (static_cast<double>(a.MIN_X) + a.MAX_X);
+  const double ay = 0.5 * (static_cast<double>(a.MIN_Y) + a.MAX_Y);
+  const double wx = 0.5 * (static_cast<double>(b.MIN_X) + b.MAX_X) - ax;
+  const double wy = 0.5 * (static_cast<double>(b.MIN_Y) + b.MAX_Y) - ay;
+  const double length = std::fabs(wx) + std::fabs(wy);
   const double s = (static_cast<double>(std::max(a.MAX_X, b.MAX_X)) - std::min(a.MIN_X, b.MIN_X)) +
                    (static_cast<double>(std::max(a.MAX_Y, b.MAX_Y)) - std::min(a.MIN_Y, b.MIN_Y));
-  const double gap_needed = (std::fabs(wx) + std::fabs(wy)) * s * (0x1p-14 + 0x1p-17 * s * s);
-  // The places along w, relative to A's centre, four points at a time, two by two: pairs of
-  // doubles are what SSE2 and WebAssembly's SIMD work on.
-  auto places = [&](const GELVA2D_RINGPOINTS& ring, DoublePair& least, DoublePair& most) {
-    const int points = ring.NUMPOINTS - 1;
-    const DoublePair x0 = {ox, ox}, y0 = {oy, oy}, along_x = {wx, wx}, along_y = {wy, wy};
-    least = DoublePair{INFINITY, INFINITY};
-    most = -least;
-    for (int i = 0; i < points; i += 4) {
-      // The last four start where they still lie within the points, going over some again.
-      const int at = std::min(i, points - 4);
-      const FloatQuad x = LoadFloatQuad(ring.X + at), y = LoadFloatQuad(ring.Y + at);
-      for (const DoublePair place :
-           {(__builtin_convertvector(__builtin_shufflevector(x, x, 0, 1), DoublePair) - x0) *
-                    along_x +
-                (__builtin_convertvector(__builtin_shufflevector(y, y, 0, 1), DoublePair) - y0) *
-                    along_y,
-            (__builtin_convertvector(__builtin_shufflevector(x, x, 2, 3), DoublePair) - x0) *
-                    along_x +
-                (__builtin_convertvector(__builtin_shufflevector(y, y, 2, 3), DoublePair) - y0) *
-                    along_y}) {
-        least = place < least ? place : least;
-        most = place > most ? place : most;
-      }
-    }
-  };
-  DoublePair least_a, most_a, least_b, most_b;
-  places(a, least_a, most_a);
-  places(b, least_b, most_b);
-  const double most = std::max(most_a[0], most_a[1]);
-  const double least = std::min(least_b[0], least_b[1]);
-  return least - most > gap_needed;
+  Line line;
+  // Rings of fewer than four points are left to the search, as places are read four at a time.
+  line.usable = a.NUMPOINTS >= 5 && b.NUMPOINTS >= 5 && s >= 0x1p-40 && s < 362 && length > 0;
+  // A centre rounded to float stays within its box.
+  line.ox = static_cast<float>(ax);
+  line.oy = static_cast<float>(ay);
+  line.ux = line.usable ? static_cast<float>(wx / length) : 0.0f;
+  line.uy = line.usable ? static_cast<float>(wy / length) : 0.0f;
+  line.gap = s * (0x1p-14 + 0x1p-17 * s * s);
+  return line;
+}
+
+// The places of RING's points along LINE, four at a time: the least and the greatest (in the
+// lanes of LEAST and MOST), and each point's into PLACES (point i at PLACES[i - 1]) when STORE.
+template <bool STORE>
+[[gnu::always_inline]] inline void PlacesAlong(const GELVA2D_RINGPOINTS& ring, const Line& line,
+                                               FloatQuad& least, FloatQuad& most,
+                                               float* places = nullptr) {
+  const int points = ring.NUMPOINTS - 1;
+  const FloatQuad x0 = {line.ox, line.ox, line.ox, line.ox};
+  const FloatQuad y0 = {line.oy, line.oy, line.oy, line.oy};
+  const FloatQuad ux = {line.ux, line.ux, line.ux, line.ux};
+  const FloatQuad uy = {line.uy, line.uy, line.uy, line.uy};
+  least = FloatQuad{INFINITY, INFINITY, INFINITY, INFINITY};
+  most = -least;
+  for (int i = 0; i < points; i += 4) {
+    // The last four start where they still lie within the points, going over some again.
+    const int at = std::min(i, points - 4);
+    const FloatQuad place =
+        (LoadFloatQuad(ring.X + at) - x0) * ux + (LoadFloatQuad(ring.Y + at) - y0) * uy;
+    least = place < least ? place : least;
+    most = place > most ? place : most;
+    if constexpr (STORE) StoreFloatQuad(places + at, place);
+  }
+}
+
+float Least(FloatQuad q) {
+  return std::min(std::min(q[0], q[1]), std::min(q[2], q[3]));
+}
+float Most(FloatQuad q) {
+  return std::max(std::max(q[0], q[1]), std::max(q[2], q[3]));
+}
+
+// Whether the line keeps rings A and B apart with room to spare: every point of A short of every
+// point of B by the gap. Chords and outline edges are made of ring points, so then no segment of
+// one crosses a segment of the other.
+bool KeptApart(const GELVA2D_RINGPOINTS& a, const GELVA2D_RINGPOINTS& b, const Line& line) {
+  FloatQuad least_a, most_a, least_b, most_b;
+  PlacesAlong<false>(a, line, least_a, most_a);
+  PlacesAlong<false>(b, line, least_b, most_b);
+  // The difference of two floats, exact in double.
+  return static_cast<double>(Least(least_b)) - Most(most_a) > line.gap;
+}
+
+// Keeps of the NEAR segments (COUNT of them) those that might reach, along the line, the segments
+// whose ends' places run from LEAST to MOST; PLACES are the places of NEAR's ring. Returns how many
+// are kept.
+int KeepReaching(Near* near, int count, const float* places, float least, float most, double gap) {
+  int kept = 0;
+  for (int k = 0; k < count; ++k) {
+    const float p = places[near[k].p], q = places[near[k].q];
+    if (static_cast<double>(std::min(p, q)) - most > gap ||
+        static_cast<double>(least) - std::max(p, q) > gap)
+      continue;
+    near[kept++] = near[k];
+  }
+  return kept;
+}
+
+// The least and the greatest place of the NEAR segments' ends.
+void PlaceRange(const Near* near, int count, const float* places, float& least, float& most) {
+  least = INFINITY, most = -INFINITY;
+  for (int k = 0; k < count; ++k) {
+    const float p = places[near[k].p], q = places[near[k].q];
+    least = std::min(least, std::min(p, q));
+    most = std::max(most, std::max(p, q));
+  }
 }
 
 }  // namespace
@@ -367,7 +420,8 @@ GELVA2D_RINGTESTS GELVA2D_TESTRINGS(const GELVA2D_RINGPOINTS& FIRST,
     }
   }
   if (!first_open && !second_open) return result;
-  if (KeptApart(FIRST, SECOND)) return result;
+  const Line line = LineBetween(FIRST, SECOND);
+  if (line.usable && KeptApart(FIRST, SECOND, line)) return result;
 
   // Each body's own segments near the overlap; a body without any misses.
   Near near1[MAX_SEGMENTS], near2[MAX_SEGMENTS], rest[MAX_SEGMENTS];
@@ -384,12 +438,21 @@ GELVA2D_RINGTESTS GELVA2D_TESTRINGS(const GELVA2D_RINGPOINTS& FIRST,
     return result;
   }
   // Then each body's own segments against the other's remaining ones, those near the area of its
-  // own near segments.
+  // own near segments and, along the line, within reach of them.
+  float places1[GELVA2D_MAXPOINTS], places2[GELVA2D_MAXPOINTS];
+  if (line.usable) {
+    FloatQuad least, most;
+    PlacesAlong<true>(FIRST, line, least, most, places1);
+    PlacesAlong<true>(SECOND, line, least, most, places2);
+  }
   if (first_open) {
     const Box area = AreaOf(near1, count1, overlap);
+    float least = 0, most = 0;
+    if (line.usable) PlaceRange(near1, count1, places1, least, most);
     for (const Range range : {Before(own2), After(own2, segments2)}) {
       if (range.Empty()) continue;
-      const int count = NearSegments(SECOND, range, area, rest);
+      int count = NearSegments(SECOND, range, area, rest);
+      if (line.usable) count = KeepReaching(rest, count, places2, least, most, line.gap);
       if (const std::uint32_t crossing = FirstCrossing(FIRST, near1, count1, SECOND, rest, count)) {
         result.FIRST_HITS = true, HINTS.FIRST = crossing;
         break;
@@ -398,9 +461,12 @@ GELVA2D_RINGTESTS GELVA2D_TESTRINGS(const GELVA2D_RINGPOINTS& FIRST,
   }
   if (second_open) {
     const Box area = AreaOf(near2, count2, overlap);
+    float least = 0, most = 0;
+    if (line.usable) PlaceRange(near2, count2, places2, least, most);
     for (const Range range : {Before(own1), After(own1, segments1)}) {
       if (range.Empty()) continue;
-      const int count = NearSegments(FIRST, range, area, rest);
+      int count = NearSegments(FIRST, range, area, rest);
+      if (line.usable) count = KeepReaching(rest, count, places1, least, most, line.gap);
       if (const std::uint32_t crossing = FirstCrossing(SECOND, near2, count2, FIRST, rest, count)) {
         result.SECOND_HITS = true, HINTS.SECOND = crossing;
         break;

@@ -16,7 +16,8 @@
 // for both tests: such a crossing answers both, since exchanging the segments changes nothing.
 // Rings that the line between their boxes' centres shows well apart (every point of one short of
 // every point of the other along it, by more than the test's roundings can bridge) miss both
-// tests without a look at their segments.
+// tests without a look at their segments; for the others, the same line passes over the other
+// body's segments that lie that far beyond the reach of a body's own near segments.
 
 #include <cstdint>
 

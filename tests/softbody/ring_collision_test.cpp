@@ -228,9 +228,10 @@ TEST_P(RingsJustMeeting, AnswerAsTheCollisionTest) {
 // beyond it to far away.
 struct Parting {
   const char* name;
-  int points;    // of each ring
-  float radius;  // of each ring
-  float jitter;  // how far each point strays from the circle, as a share of the radius
+  int points;           // of each ring
+  float radius;         // of each ring
+  float jitter;         // how far each point strays from the circle, as a share of the radius
+  float offset = 0.0f;  // how far from the world's origin the rings stand, along x
 };
 
 void PrintTo(const Parting& c, std::ostream* os) {
@@ -264,7 +265,7 @@ TEST_P(RingsParting, AnswerAsTheCollisionTest) {
     const double angle =
         line % 2 == 0 ? turn(random) : 3.141592653589793 / c.points * (2 * (random() % 8) + 1);
     const double cx = std::cos(angle), cy = std::sin(angle);
-    const double origin_x = 3.0 * c.radius, origin_y = -2.0 * c.radius;
+    const double origin_x = c.offset + 3.0 * c.radius, origin_y = -2.0 * c.radius;
     const std::vector<TGLVECTOR> first_points =
         JitteredRing(origin_x, origin_y, c.radius, c.points, c.jitter, random);
     const GELVA2D_POLYGON first = RingThrough(first_points);
@@ -318,7 +319,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, RingsParting,
                                            Parting{"ThirtyTwoPointsJittered", 32, 0.4f, 0.1f},
                                            Parting{"ThirtyTwoPointsLarge", 32, 30.0f, 0.05f},
                                            Parting{"ThirtyTwoPointsHuge", 32, 400.0f, 0.05f},
-                                           Parting{"MostPointsJittered", 128, 2.0f, 0.2f}),
+                                           Parting{"MostPointsJittered", 128, 2.0f, 0.2f},
+                                           Parting{"ThirtyTwoPointsFarOut", 32, 0.4f, 0.05f, 3e3f},
+                                           Parting{"ThirtyTwoPointsLargeFarOut", 32, 30.0f, 0.05f,
+                                                   -1e5f}),
                          CaseName());
 
 const float EDGE_THIRD = 1.0f / 3.0f;
